@@ -1,0 +1,64 @@
+// The programs' view of the host file system.  Names are CP437 strings as the user
+// typed them ("\" or "/" between directories, "~/" for the home directory, letter
+// case ignored when matching an existing entry); results are DOS error numbers, so
+// that nothing above this layer sees errno or host paths.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The DOS error numbers the programs test.  Host errors without a DOS counterpart
+// get numbers above 255 and fall into every "other error" branch.
+inline constexpr int kDosOk = 0;
+inline constexpr int kDosFileNotFound = 2;
+inline constexpr int kDosPathNotFound = 3;
+inline constexpr int kDosAccessDenied = 5;
+inline constexpr int kDosDriveNotReady = 152;
+inline constexpr int kDosDeviceError = 160;
+inline constexpr int kDosOtherError = 256;
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to `size` bytes; `got` tells how many arrived (0 at the end of the file).
+  virtual int Read(void* data, std::size_t size, std::size_t& got) = 0;
+  // Writes all `size` bytes or fails.
+  virtual int Write(const void* data, std::size_t size) = 0;
+  // Closes the file; a second call does nothing and returns 0.
+  virtual int Close() = 0;
+};
+
+// A file written beside its target and put in the target's place only by Commit,
+// so that a failure part of the way leaves the old file as it was.
+class ReplacementFile : public File {
+ public:
+  // Closes the temporary file and renames it over the target.
+  virtual int Commit() = 0;
+};
+
+enum class OpenMode {
+  kReadWrite,  // the DOS default: read and write access
+  kReadOnly,
+  kReadExclusive,  // read-only, failing when another program holds the file locked
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file.
+  virtual int Open(std::string_view name, OpenMode mode, std::unique_ptr<File>& file) = 0;
+  // Creates a file, emptying one of that name that already exists.
+  virtual int Create(std::string_view name, std::unique_ptr<File>& file) = 0;
+  // Starts a replacement of `name` (which need not exist yet).
+  virtual int CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) = 0;
+  // Whether `name` could be created for writing, answered without emptying or
+  // altering an existing file; a new file made by the test is removed again.
+  virtual int TestCreate(std::string_view name) = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,1 @@
+// The terminal back end (ncursesw) will live here.

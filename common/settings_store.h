@@ -1,0 +1,29 @@
+// Where a program keeps its small block of settings between runs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  // The stored bytes, or nothing when no block has been stored (or it cannot be read).
+  virtual std::optional<std::string> Load() = 0;
+  // Replaces the stored block as a whole; false when that failed (the old block stays).
+  virtual bool Save(const std::string& bytes) = 0;
+};
+
+// A block kept in memory, for tests.
+class MemorySettingsStore : public SettingsStore {
+ public:
+  std::optional<std::string> stored;
+  std::optional<std::string> Load() override { return stored; }
+  bool Save(const std::string& bytes) override {
+    stored = bytes;
+    return true;
+  }
+};
+
+}  // namespace host
