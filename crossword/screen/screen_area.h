@@ -15,7 +15,11 @@ struct ScreenArea {
 
 // The normal text attribute of a full-screen display: the area's own in colour
 // mode, light grey on black otherwise.
-inline std::uint8_t NormalAttr(const ScreenArea& area) { return area.ColourOn ? area.NormAttr : 0x07; }
-inline std::uint8_t HighAttr(const ScreenArea& area) { return area.HighAttr; }
+inline std::uint8_t NormalAttr(const ScreenArea& area) {
+  return area.ColourOn ? area.NormAttr : 0x07;
+}
+inline std::uint8_t HighAttr(const ScreenArea& area) {
+  return area.HighAttr;
+}
 
 }  // namespace lexigrid
