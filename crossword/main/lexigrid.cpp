@@ -1,10 +1,67 @@
 #include "crossword/main/lexigrid.h"
 
+#include "crossword/main/define_puzzle.h"
+#include "crossword/session.h"
+#include "crossword/main/spine.h"
+#include "crossword/puzzle/load_save.h"
+
 namespace lexigrid {
+namespace {
+
+void StartUp(Session& s) {
+  if (auto block = s.settings.Load()) DecodeStateBlock(*block, s.state);
+  s.windows.InitWindows();
+  s.con.ClearWindow();
+  ShowBanner(s, kVersionLabel);
+  SetColourMode(s.screens, s.state.GridArea, s.StartingUp, s.con.Device().VideoEquipment());
+  ResetPuzzle(s.state, s.StartingUp);
+  ComputeLayout(s.state);
+  s.StartingUp = false;
+  if (s.state.FileName.empty()) {
+    s.state.Title.clear();
+  } else {
+    LoadSaveDialog(s, 'R', true);
+  }
+}
+
+// Runs one command of the main menu; false when the program is to end.
+bool Dispatch(Session& s, std::uint8_t letter) {
+  ScreenArea& full = s.screens.FullScreenArea;
+  switch (letter) {
+    case 'D':
+      DefinePuzzle(s, 'N');
+      break;
+    case 'N':
+      DefinePuzzle(s, 'E');
+      break;
+    case 'L':
+      LoadSaveDialog(s, 'R', false);
+      break;
+    case 'S':
+      if (s.state.Modified) LoadSaveDialog(s, 'W', false);
+      break;
+    case 'T':
+      SetColourMode(s.screens, s.state.GridArea, s.StartingUp, s.con.Device().VideoEquipment());
+      break;
+    case 'X':
+      return !QuitProgram(s, full);
+    default:
+      // The clue editor, grid editor, printer selection, outputs, information viewer
+      // and word lists come back to the menu until they are built.
+      break;
+  }
+  return true;
+}
+
+}  // namespace
 
 int RunLexigrid(LexigridHost& host) {
-  (void)host;
-  return 0;
+  Session s(host.terminal, host.files, host.settings);
+  StartUp(s);
+  for (;;) {
+    OpenScreenArea(s.con, s.screens.FullScreenArea);
+    if (!Dispatch(s, MainMenu(s))) return 0;
+  }
 }
 
 }  // namespace lexigrid

@@ -1,0 +1,21 @@
+// The start-up banner, the main menu and the quit command.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "crossword/session.h"
+
+namespace lexigrid {
+
+inline constexpr std::string_view kVersionLabel = "V3.0b";
+
+// Shows the logo and the notice line and waits for one key.
+void ShowBanner(Session& s, std::string_view label);
+// Shows the main menu and returns the chosen command letter, upper case.
+std::uint8_t MainMenu(Session& s);
+// Asks the quit questions when the puzzle is modified; true when the program is to
+// end (the settings block has then been stored and the screen cleared).
+bool QuitProgram(Session& s, const ScreenArea& area);
+
+}  // namespace lexigrid

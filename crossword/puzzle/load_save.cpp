@@ -1,0 +1,139 @@
+#include "crossword/puzzle/load_save.h"
+
+#include <memory>
+#include <string>
+
+#include "common/file_prompt.h"
+#include "crossword/puzzle/xwd_file.h"
+
+namespace lexigrid {
+namespace {
+
+constexpr std::string_view kPuzzleExtension = ".Xwd";
+
+void QuietLoad(Session& s) {
+  std::unique_ptr<host::File> file;
+  if (host::TestFile(s.files, s.state.FileName, 'R') != host::kDosOk ||
+      s.files.Open(s.state.FileName, host::OpenMode::kReadOnly, file) != host::kDosOk) {
+    s.state.FileName.clear();
+    s.state.Title.clear();
+    return;
+  }
+  LoadPuzzle(s.state, *file);
+  file->Close();
+}
+
+// One line with the reason a load or save could not be finished.
+void ReportFailure(host::Console& con, std::string_view what, int error) {
+  con.Write("  ");
+  con.Write(what);
+  con.Write(host::ErrorReason(error));
+  con.WriteLine(".");
+}
+
+// Loads the named file; false when it was refused (the line saying why is written).
+bool Load(Session& s, const std::string& name) {
+  std::unique_ptr<host::File> file;
+  if (int error = s.files.Open(name, host::OpenMode::kReadOnly, file); error != host::kDosOk) {
+    ReportFailure(s.con, "Cannot read puzzle: ", error);
+    return false;
+  }
+  if (!CheckPuzzleFile(*file)) {
+    file->Close();
+    s.con.WriteLine("  File empty or of incorrect type.");
+    return false;
+  }
+  file.reset();
+  if (int error = s.files.Open(name, host::OpenMode::kReadOnly, file); error != host::kDosOk) {
+    ReportFailure(s.con, "Cannot read puzzle: ", error);
+    return false;
+  }
+  int error = LoadPuzzle(s.state, *file);
+  file->Close();
+  if (error != host::kDosOk) {
+    ReportFailure(s.con, "Cannot read puzzle: ", error);
+    return false;
+  }
+  s.state.FileName = name;
+  return true;
+}
+
+// Saves through a temporary file that replaces the old one only when every record
+// is written, so a failed save leaves the old file, FileName and Modified as they
+// were.
+bool Save(Session& s, const std::string& name) {
+  std::unique_ptr<host::ReplacementFile> file;
+  int error = s.files.CreateReplacement(name, file);
+  if (error == host::kDosOk) error = SavePuzzle(s.state, *file);
+  if (error == host::kDosOk) error = file->Commit();
+  if (error != host::kDosOk) {
+    ReportFailure(s.con, "Cannot save puzzle: ", error);
+    return false;
+  }
+  s.state.Modified = false;
+  s.state.FileName = name;
+  return true;
+}
+
+}  // namespace
+
+void LoadSaveDialog(Session& s, char mode, bool quiet) {
+  if (quiet) {
+    QuietLoad(s);
+    return;
+  }
+  host::Console& con = s.con;
+  const WindowDef& dialog = s.screens.DialogWindow;
+  std::uint8_t high = 0, normal = 0;
+  s.windows.OpenWindow(dialog);
+  s.windows.SetWindowColours(dialog, 1, high, normal);
+  con.EndLine();
+  con.SetAttr(normal);
+
+  const bool loading = mode == 'R' || mode == 'r';
+  std::string name = s.state.FileName;
+  if (!name.empty()) {
+    if (loading) {
+      if (s.state.Modified) {
+        con.WriteLine("  Loading a new file will erase current puzzle!");
+        con.EndLine();
+        if (PromptKey(con, "Press any key to proceed, or <Esc> to abort...", 2, high, normal) == kEsc) {
+          s.windows.CloseWindow();
+          return;
+        }
+      }
+      name.clear();
+    } else if (host::TestFile(s.files, name, 'R') == host::kDosOk) {
+      con.Write("  File exists, overwrite (y|n)? ");
+      std::uint8_t key;
+      do {
+        key = con.ReadKey();
+      } while (!InYesNoKeys(key));
+      con.EndLine();
+      con.EndLine();
+      if (!InYesKeys(key)) name.clear();
+    }
+  }
+
+  switch (host::PrepFile(con, s.files, name, mode, kPuzzleExtension, 2, high, normal)) {
+    case 0:
+      if (loading ? Load(s, name) : Save(s, name)) {
+        s.windows.CloseWindow();
+        return;
+      }
+      break;
+    case 1:
+      s.windows.CloseWindow();
+      return;
+    case 2:
+      con.WriteLine("  If file is locked; unlock it, or choose another!");
+      break;
+    default:
+      break;
+  }
+  con.EndLine();
+  PromptKey(con, "Press any key to proceed...", 2, high, normal);
+  s.windows.CloseWindow();
+}
+
+}  // namespace lexigrid

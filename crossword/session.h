@@ -1,0 +1,31 @@
+// Everything one run of Lexigrid owns: the console and window stack it draws with,
+// the screen records the colour toggle changes, the host services, and the one
+// puzzle state record every command works on.
+#pragma once
+
+#include "common/console.h"
+#include "common/file_layer.h"
+#include "common/settings_store.h"
+#include "crossword/puzzle/puzzle_state.h"
+#include "crossword/screen/colour_mode.h"
+#include "crossword/screen/prompts.h"
+#include "crossword/screen/window_stack.h"
+
+namespace lexigrid {
+
+struct Session {
+  Session(host::Terminal& terminal, host::FileSystem& fileSystem, host::SettingsStore& settingsStore)
+      : con(terminal), windows(con), files(fileSystem), settings(settingsStore) {}
+
+  host::Console con;
+  WindowStack windows;
+  host::FileSystem& files;
+  host::SettingsStore& settings;
+  ScreenRecords screens;
+  CursorState cursor;
+  PuzzleState state;
+  // True from the start of the run until the first reset and layout are done.
+  bool StartingUp = true;
+};
+
+}  // namespace lexigrid
