@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/file_prompt.h"
+#include "common/posix_file_system.h"
 #include "crossword/puzzle/xwd_file.h"
 
 namespace lexigrid {
