@@ -1,0 +1,449 @@
+#include "common/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/cp437.h"
+
+namespace host {
+namespace {
+
+// DOS's "file not open", for a replacement that has already been finished.
+constexpr int kDosFileNotOpen = 103;
+
+int LowerAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Host names are UTF-8; only the ASCII letters have a case to ignore, so comparing
+// byte by byte never lets one multi-byte character stand for another.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The one entry of `directory` that equals `component` ignoring case; false when
+// there is none, more than one, or the directory cannot be listed.
+bool UniqueCaseMatch(const std::string& directory, const std::string& component, std::string& match) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  int found = 0;
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    if (SameIgnoringCase(entryName, component)) {
+      ++found;
+      match = entryName;
+    }
+  }
+  closedir(dir);
+  return found == 1;
+}
+
+std::string ParentOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A failed call on `path`: a missing entry is "path not found" when the directory it
+// should be in is missing too (a dangling link on the way), "file not found" otherwise.
+int FailureOn(int hostError, const std::string& path) {
+  if (hostError == ENOENT) {
+    struct stat st;
+    if (stat(ParentOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
+  }
+  return DosErrorFromErrno(hostError);
+}
+
+int OpenPath(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Linux closes the descriptor even when close reports EINTR, so that is no failure.
+int CloseFd(int fd) {
+  if (::close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
+  return kDosOk;
+}
+
+int ReadSome(int fd, void* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, data, size);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return kDosOk;
+    }
+    if (errno != EINTR) return DosErrorFromErrno(errno);
+  }
+}
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno);
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return kDosOk;
+}
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { Close(); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  int Read(void* data, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (fd_ < 0) return kDosFileNotOpen;
+    return ReadSome(fd_, data, size, got);
+  }
+  int Write(const void* data, std::size_t size) override {
+    if (fd_ < 0) return kDosFileNotOpen;
+    return WriteAll(fd_, data, size);
+  }
+  int Close() override {
+    if (fd_ < 0) return kDosOk;
+    int fd = fd_;
+    fd_ = -1;
+    return CloseFd(fd);
+  }
+
+ private:
+  int fd_;
+};
+
+// The temporary file beside the target.  Once a write has failed, nothing more is
+// written and Commit removes the temporary instead of renaming it.  Close without
+// Commit, and destruction without Commit, abandon the replacement the same way.
+class PosixReplacement : public ReplacementFile {
+ public:
+  PosixReplacement(int fd, std::string temporary, std::string target)
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ~PosixReplacement() override { Abandon(); }
+  PosixReplacement(const PosixReplacement&) = delete;
+  PosixReplacement& operator=(const PosixReplacement&) = delete;
+
+  int Read(void* data, std::size_t size, std::size_t& got) override {
+    got = 0;
+    if (fd_ < 0) return kDosFileNotOpen;
+    return ReadSome(fd_, data, size, got);
+  }
+
+  int Write(const void* data, std::size_t size) override {
+    if (fd_ < 0) return kDosFileNotOpen;
+    if (writeError_ != kDosOk) return writeError_;
+    writeError_ = WriteAll(fd_, data, size);
+    return writeError_;
+  }
+
+  int Close() override {
+    Abandon();
+    return kDosOk;
+  }
+
+  int Commit() override {
+    if (fd_ < 0) return finished_;
+    finished_ = Finish();
+    return finished_;
+  }
+
+ private:
+  int Finish() {
+    if (writeError_ != kDosOk) {
+      Abandon();
+      return writeError_;
+    }
+    int synced;
+    do {
+      synced = ::fsync(fd_);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0) {
+      int error = DosErrorFromErrno(errno);
+      Abandon();
+      return error;
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (int error = CloseFd(fd); error != kDosOk) {
+      ::unlink(temporary_.c_str());
+      return error;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      int error = FailureOn(errno, target_);
+      ::unlink(temporary_.c_str());
+      return error;
+    }
+    // Make the rename itself durable; a directory that cannot be synced changes
+    // nothing about the result.
+    int dir = OpenPath(ParentOf(target_), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    return kDosOk;
+  }
+
+  void Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    finished_ = kDosFileNotOpen;
+  }
+
+  int fd_;
+  std::string temporary_;
+  std::string target_;
+  int writeError_ = kDosOk;
+  int finished_ = kDosOk;
+};
+
+}  // namespace
+
+int DosErrorFromErrno(int hostError) {
+  switch (hostError) {
+    case 0:
+      return kDosOk;
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EWOULDBLOCK:  // a lock held by another program
+      return kDosAccessDenied;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return kDosDriveNotReady;
+    default:
+      return kDosOtherError + hostError;
+  }
+}
+
+std::string ErrorReason(int dosError) {
+  switch (dosError) {
+    case kDosOk:
+      return "No error";
+    case kDosFileNotFound:
+      return "File not found";
+    case kDosPathNotFound:
+      return "Path not found";
+    case 4:
+      return "Too many open files";
+    case kDosAccessDenied:
+      return "Access denied";
+    case 100:
+      return "Disk read error";
+    case 101:
+      return "Disk write error";
+    case kDosFileNotOpen:
+      return "File not open";
+    case kDosDriveNotReady:
+      return "Drive not ready or I/O error";
+    case kDosDeviceError:
+      return "Device write fault";
+    default:
+      break;
+  }
+  if (dosError > kDosOtherError) {
+    switch (dosError - kDosOtherError) {
+      case ENOSPC:
+#ifdef EDQUOT
+      case EDQUOT:
+#endif
+        return "Disk full";
+      case EFBIG:
+        return "File too large";
+      case EMFILE:
+      case ENFILE:
+        return "Too many open files";
+      case ENOMEM:
+        return "Not enough memory";
+      default:
+        break;
+    }
+  }
+  return "Error " + std::to_string(dosError);
+}
+
+PosixFileSystem::PosixFileSystem() {
+  if (const char* home = std::getenv("HOME")) home_ = home;
+}
+
+int PosixFileSystem::HostPath(std::string_view name, std::string& path) const {
+  std::string text = Cp437ToUtf8Text(name);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  if (!home_.empty() && text.size() >= 2 && text[0] == '~' && text[1] == '/') {
+    text = home_ + text.substr(1);
+  }
+
+  // Component by component: one that exists as typed stays; a missing one takes
+  // the single entry of its directory that differs only in letter case.  After an
+  // error other than "missing" the rest stays as typed, and the call that follows
+  // reports that error itself.
+  path.clear();
+  bool matching = true;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = text.find('/', start);
+    bool last = slash == std::string::npos;
+    std::string component = text.substr(start, last ? std::string::npos : slash - start);
+    if (matching && !component.empty() && component != "." && component != "..") {
+      struct stat st;
+      if (::lstat((path + component).c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+          std::string match;
+          if (UniqueCaseMatch(path, component, match)) {
+            component = match;
+          } else if (!last) {
+            path += text.substr(start);
+            return kDosPathNotFound;
+          }
+        } else {
+          matching = false;
+        }
+      }
+    }
+    path += component;
+    if (last) break;
+    path += '/';
+    start = slash + 1;
+  }
+  return kDosOk;
+}
+
+int PosixFileSystem::Open(std::string_view name, OpenMode mode, std::unique_ptr<File>& file) {
+  file.reset();
+  std::string path;
+  if (int error = HostPath(name, path); error != kDosOk) return error;
+  int fd = OpenPath(path, mode == OpenMode::kReadWrite ? O_RDWR : O_RDONLY);
+  if (fd < 0) return FailureOn(errno, path);
+  // A directory opens read-only on this host, but it is no file to the programs.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kDosAccessDenied;
+  }
+  if (mode == OpenMode::kReadExclusive) {
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      int error = DosErrorFromErrno(errno);
+      ::close(fd);
+      return error;
+    }
+    ::flock(fd, LOCK_UN);
+  }
+  file = std::make_unique<PosixFile>(fd);
+  return kDosOk;
+}
+
+int PosixFileSystem::Create(std::string_view name, std::unique_ptr<File>& file) {
+  file.reset();
+  std::string path;
+  if (int error = HostPath(name, path); error != kDosOk) return error;
+  int fd = OpenPath(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return FailureOn(errno, path);
+  file = std::make_unique<PosixFile>(fd);
+  return kDosOk;
+}
+
+int PosixFileSystem::CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) {
+  file.reset();
+  std::string target;
+  if (int error = HostPath(name, target); error != kDosOk) return error;
+
+  struct stat st;
+  bool exists = false;
+  mode_t mode = 0;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+    exists = true;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return FailureOn(errno, target);
+  }
+  // Through a symbolic link the file it points to is replaced and the link stays.
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+
+  std::size_t slash = target.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = directory + "." + base.substr(0, 40) + "." + std::to_string(::getpid()) + "." +
+                            std::to_string(++counter) + ".tmp";
+    // A new file gets 0666 less the umask from open itself; a replaced one keeps
+    // the mode of the old one.
+    int fd = OpenPath(temporary, O_RDWR | O_CREAT | O_EXCL, exists ? 0600 : 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return FailureOn(errno, temporary);
+    }
+    if (exists) ::fchmod(fd, mode);
+    file = std::make_unique<PosixReplacement>(fd, std::move(temporary), std::move(target));
+    return kDosOk;
+  }
+  return DosErrorFromErrno(EEXIST);
+}
+
+int PosixFileSystem::TestCreate(std::string_view name) {
+  std::string path;
+  if (int error = HostPath(name, path); error != kDosOk) return error;
+  // An existing file is opened for writing but never truncated; a new name is
+  // created exclusively and removed again.  Two rounds cover a file that appears
+  // or goes between the two opens.
+  for (int round = 0; round < 2; ++round) {
+    int fd = OpenPath(path, O_WRONLY);
+    if (fd >= 0) return CloseFd(fd);
+    if (errno != ENOENT) return FailureOn(errno, path);
+    fd = OpenPath(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      int error = CloseFd(fd);
+      ::unlink(path.c_str());
+      return error;
+    }
+    if (errno != EEXIST) return FailureOn(errno, path);
+  }
+  return DosErrorFromErrno(EEXIST);
+}
+
+}  // namespace host
