@@ -123,11 +123,26 @@ bool Console::KeyWaiting() {
   return pendingScan_.has_value() || terminal_.KeyWaiting(screen_);
 }
 
+// Takes the last character off the line and its echo off the screen.  The echo may
+// have wrapped: with the cursor at the window's left edge the character sits at the
+// right edge of the row above (a backspace would stop at the edge and leave it
+// there).  Once the cursor reaches the window's top-left corner the rest of the line
+// has scrolled out of the window and there is no cell left to blank.
 void Console::EraseLast(std::string& line) {
   line.pop_back();
-  Write(std::uint8_t{8});
-  Write(' ');
-  Write(std::uint8_t{8});
+  int column = screen_.cursorColumn;
+  int row = screen_.cursorRow;
+  if (column > left_ - 1) {
+    --column;
+  } else if (row > top_ - 1) {
+    column = right_ - 1;
+    --row;
+  } else {
+    return;
+  }
+  screen_.At(column, row) = Cell{' ', attr_};
+  screen_.cursorColumn = column;
+  screen_.cursorRow = row;
 }
 
 std::string Console::ReadLine() {
