@@ -1,9 +1,9 @@
 #include "crossword/main/lexigrid.h"
 
 #include "crossword/main/define_puzzle.h"
-#include "crossword/session.h"
 #include "crossword/main/spine.h"
 #include "crossword/puzzle/load_save.h"
+#include "crossword/session.h"
 
 namespace lexigrid {
 namespace {
@@ -55,13 +55,17 @@ bool Dispatch(Session& s, std::uint8_t letter) {
 
 }  // namespace
 
-int RunLexigrid(LexigridHost& host) {
-  Session s(host.terminal, host.files, host.settings);
+int RunSession(Session& s) {
   StartUp(s);
   for (;;) {
     OpenScreenArea(s.con, s.screens.FullScreenArea);
     if (!Dispatch(s, MainMenu(s))) return 0;
   }
+}
+
+int RunLexigrid(LexigridHost& host) {
+  Session s(host.terminal, host.files, host.settings);
+  return RunSession(s);
 }
 
 }  // namespace lexigrid

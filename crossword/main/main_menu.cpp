@@ -1,8 +1,8 @@
 #include <string>
 
+#include "common/file_prompt.h"
 #include "crossword/main/spine.h"
 #include "crossword/output/printer_table.h"
-#include "common/file_prompt.h"
 
 namespace lexigrid {
 namespace {
@@ -30,7 +30,9 @@ constexpr MenuLine kMenuLines[] = {
     {"X - quit.", MenuLine::kAlways},
 };
 
-std::uint8_t UpperCase(std::uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key; }
+std::uint8_t UpperCase(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 32) : key;
+}
 
 // The puzzle line keeps to the menu's width by dropping characters from position
 // 32 on, so that the title's last character stays visible.

@@ -10,6 +10,9 @@ namespace lexigrid {
 
 inline constexpr std::string_view kVersionLabel = "V3.0b";
 
+// Start-up, then the main loop until the quit command ends the run; returns the
+// exit status.
+int RunSession(Session& s);
 // Shows the logo and the notice line and waits for one key.
 void ShowBanner(Session& s, std::string_view label);
 // Shows the main menu and returns the chosen command letter, upper case.

@@ -5,8 +5,8 @@
 namespace lexigrid {
 
 std::string PrinterName(PrinterType code) {
-  static constexpr std::array<const char*, kPrinterTypes> kNames = {"Draft", "IBM small", "IBM large", "HPL small",
-                                                                    "HPL large"};
+  static constexpr std::array<const char*, kPrinterTypes> kNames = {"Draft", "IBM small", "IBM large",
+                                                                    "HPL small", "HPL large"};
   return code < kPrinterTypes ? kNames[code] : "";
 }
 
