@@ -1,0 +1,123 @@
+#include "crossword/puzzle/xwd_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace lexigrid {
+
+namespace {
+
+// Records move between the file and the lists a few thousand at a time.
+constexpr std::size_t kChunkRecords = 4096;
+constexpr std::size_t kChunkBytes = kChunkRecords * kWordRecBytes;
+
+constexpr int kMaxHeaderSize = 23;
+
+// Collects encoded records and writes them in chunks.  The link field of each
+// record that has a successor in its list holds the number (counted from 1) of
+// the record after it in the file, which is that successor, since every list is
+// written in one piece; the last record of a list holds 0.
+class RecordWriter {
+ public:
+  explicit RecordWriter(host::File& file) : file_(file), buffer_(kChunkBytes) {}
+
+  template <typename List>
+  void WriteList(const List& list) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      const bool last = std::next(it) == list.end();
+      const std::uint32_t next = last ? 0 : records_ + 2;
+      EncodeWordRec(*it, next, buffer_.data() + filled_);
+      filled_ += kWordRecBytes;
+      ++records_;
+      if (filled_ == buffer_.size()) Flush();
+    }
+  }
+
+  // Writes what is left; the first error of any write.
+  int Finish() {
+    Flush();
+    return error_;
+  }
+
+ private:
+  void Flush() {
+    // After a failed write nothing more is written: the file is given up.
+    if (error_ == 0 && filled_ > 0) error_ = file_.Write(buffer_.data(), filled_);
+    filled_ = 0;
+  }
+
+  host::File& file_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t filled_ = 0;
+  std::uint32_t records_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace
+
+int SavePuzzle(PuzzleState& state, host::File& file) {
+  WordRec header;
+  header.Kind = 'A';
+  header.Col = 0;
+  header.Row = 0;
+  header.Len = static_cast<std::uint8_t>(state.Size);
+  header.SetWord(" ");
+  header.SetClue(std::string_view(state.Title).substr(0, kMaxTitleChars));
+  PostWord(state, header);
+
+  RecordWriter writer(file);
+  writer.WriteList(state.AcrossList);
+  writer.WriteList(state.DownList);
+  writer.WriteList(state.MoveList);
+  return writer.Finish();
+}
+
+int LoadPuzzle(PuzzleState& state, host::File& file) {
+  ResetPuzzle(state, false);
+  ComputeLayout(state);
+
+  // The buffer holds one chunk; a piece of a record left at its end moves to the
+  // front and is completed by the next read.
+  std::vector<std::uint8_t> buffer(kChunkBytes);
+  std::size_t filled = 0;
+  int error = 0;
+  for (;;) {
+    std::size_t got = 0;
+    error = file.Read(buffer.data() + filled, buffer.size() - filled, got);
+    if (error != 0 || got == 0) break;
+    filled += got;
+    const std::size_t whole = filled - filled % kWordRecBytes;
+    for (std::size_t at = 0; at < whole; at += kWordRecBytes)
+      PostWord(state, DecodeWordRec(buffer.data() + at));
+    std::memmove(buffer.data(), buffer.data() + whole, filled - whole);
+    filled -= whole;
+  }
+
+  // Even after a read error the title and size follow what was read, so that the
+  // state stays consistent with its lists.
+  const WordRec* header = state.AcrossList.First();
+  if (header != nullptr && header->Col == 0) {
+    state.Title = header->ClueText().substr(0, kMaxTitleChars);
+    state.Size = static_cast<std::int16_t>(std::min<int>(header->Len, kMaxHeaderSize));
+  }
+  ComputeLayout(state);
+  return error;
+}
+
+bool CheckPuzzleFile(host::File& file, int* readError) {
+  std::uint8_t record[kWordRecBytes];
+  std::size_t filled = 0;
+  int error = 0;
+  while (filled < kWordRecBytes) {
+    std::size_t got = 0;
+    error = file.Read(record + filled, kWordRecBytes - filled, got);
+    if (error != 0 || got == 0) break;
+    filled += got;
+  }
+  if (readError != nullptr) *readError = error;
+  return error == 0 && filled == kWordRecBytes;
+}
+
+}  // namespace lexigrid

@@ -1,0 +1,349 @@
+#include "crossword/puzzle/xwd_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_file.h"
+
+namespace lexigrid {
+namespace {
+
+using host::testing::MemoryFile;
+
+// One record as the file holds it, fields in file order: kind, column, row,
+// length, the word and the clue as length byte and characters, the link.
+std::string FileRecord(char kind, int col, int row, int len, std::string_view word, std::string_view clue,
+                       std::uint32_t next = 0) {
+  std::string rec(96, '\0');
+  rec[0] = kind;
+  rec[1] = static_cast<char>(col);
+  rec[2] = static_cast<char>(row);
+  rec[3] = static_cast<char>(len);
+  rec[4] = static_cast<char>(word.size());
+  rec.replace(5, word.size(), word);
+  rec[28] = static_cast<char>(clue.size());
+  rec.replace(29, clue.size(), clue);
+  for (int i = 0; i < 4; ++i) rec[92 + i] = static_cast<char>(next >> (8 * i));
+  return rec;
+}
+
+std::string Join(const std::vector<std::string>& records) {
+  std::string file;
+  for (const std::string& rec : records) file += rec;
+  return file;
+}
+
+// The file with every link field zeroed, for comparing records whatever links
+// they carry.
+std::string Unlinked(std::string file) {
+  for (std::size_t at = 92; at + 4 <= file.size(); at += 96) file.replace(at, 4, 4, '\0');
+  return file;
+}
+
+WordRec Word(char kind, int row, int col, std::string_view word, std::string_view clue = "") {
+  WordRec rec;
+  rec.Kind = static_cast<std::uint8_t>(kind);
+  rec.Row = static_cast<std::uint8_t>(row);
+  rec.Col = static_cast<std::uint8_t>(col);
+  rec.Len = static_cast<std::uint8_t>(word.size());
+  rec.SetWord(word);
+  rec.SetClue(clue);
+  return rec;
+}
+
+template <typename List>
+std::vector<std::string> Lines(const List& list) {
+  std::vector<std::string> lines;
+  for (const WordRec& rec : list) {
+    lines.push_back(std::string(1, static_cast<char>(rec.Kind)) + std::to_string(rec.Row) + "," +
+                    std::to_string(rec.Col) + " " + rec.WordText() + "/" + rec.ClueText());
+  }
+  return lines;
+}
+
+using Listing = std::vector<std::string>;
+
+std::string Saved(PuzzleState& state) {
+  MemoryFile file;
+  EXPECT_EQ(SavePuzzle(state, file), 0);
+  EXPECT_FALSE(file.closed);
+  return file.bytes;
+}
+
+int Load(PuzzleState& state, const std::string& bytes, std::size_t readLimit = static_cast<std::size_t>(-1)) {
+  MemoryFile file(bytes);
+  file.readLimit = readLimit;
+  return LoadPuzzle(state, file);
+}
+
+// A puzzle with words in all three lists: two across, two down, two moved.
+PuzzleState SamplePuzzle() {
+  PuzzleState state;
+  state.Title = "OWLS";
+  state.Size = 15;
+  PostWord(state, Word('A', 3, 2, "HOOT", "Its call"));
+  PostWord(state, Word('A', 1, 1, "OWL", "Night bird"));
+  PostWord(state, Word('A', 2, 9, "MOUSE", "Supper"));
+  PostWord(state, Word('D', 1, 3, "LAIR"));
+  PostWord(state, Word('D', 1, 1, "ORB", "Sphere"));
+  PostWord(state, Word('D', 5, 5, "NEST", "Home"));
+  PostWord(state, Word('A', 2, 9, ""));
+  PostWord(state, Word('D', 5, 5, ""));
+  state.Modified = true;
+  return state;
+}
+
+TEST(SavePuzzle, WritesHeaderAcrossDownAndMoveRecords) {
+  PuzzleState state = SamplePuzzle();
+  // Each link holds the number of the record after it (counted from 1), or 0 at
+  // the end of its list.
+  const std::string expected = Join({
+      FileRecord('A', 0, 0, 15, " ", "OWLS", 2),
+      FileRecord('A', 1, 1, 3, "OWL", "Night bird", 3),
+      FileRecord('A', 2, 3, 4, "HOOT", "Its call", 0),
+      FileRecord('D', 1, 1, 3, "ORB", "Sphere", 5),
+      FileRecord('D', 3, 1, 4, "LAIR", "", 0),
+      FileRecord('M', 2, 0, 4, "NEST", "Home", 7),
+      FileRecord('M', 1, 0, 5, "MOUSE", "Supper", 0),
+  });
+  EXPECT_EQ(Saved(state), expected);
+  // The header stays in the across list; clearing Modified is the caller's part.
+  EXPECT_EQ(state.AcrossList.First()->Col, 0);
+  EXPECT_TRUE(state.Modified);
+
+  // A second save replaces the header rather than adding one.
+  EXPECT_EQ(Saved(state), expected);
+  EXPECT_EQ(state.AcrossList.Count(), 3u);
+
+  // A new title or size goes into the header.
+  state.Title = "BARN OWLS";
+  state.Size = 13;
+  EXPECT_EQ(Saved(state).substr(0, 96), FileRecord('A', 0, 0, 13, " ", "BARN OWLS", 2));
+}
+
+TEST(SavePuzzle, EmptyPuzzleIsTheHeaderAlone) {
+  PuzzleState state;
+  state.Title = "BLANK";
+  state.Size = 19;
+  const std::string file = Saved(state);
+  EXPECT_EQ(file, FileRecord('A', 0, 0, 19, " ", "BLANK", 0));
+
+  PuzzleState loaded;
+  EXPECT_EQ(Load(loaded, file), 0);
+  EXPECT_EQ(loaded.Title, "BLANK");
+  EXPECT_EQ(loaded.Size, 19);
+  EXPECT_EQ(Lines(loaded.AcrossList), (Listing{"A0,0  /BLANK"}));
+  EXPECT_TRUE(loaded.DownList.Empty());
+  EXPECT_TRUE(loaded.MoveList.Empty());
+}
+
+TEST(SavePuzzle, ReportsTheFirstWriteErrorAndWritesNoMore) {
+  constexpr int kDiskFull = 256 + 28;
+  PuzzleState state;
+  for (int n = 0; n < 10000; ++n) PostWord(state, Word('M', 0, n % 256, "MOVED"));
+
+  MemoryFile file;
+  file.failOnWrite = 2;
+  file.failError = kDiskFull;
+  EXPECT_EQ(SavePuzzle(state, file), kDiskFull);
+  EXPECT_EQ(file.writes, 2);
+
+  MemoryFile small;
+  small.failOnWrite = 1;
+  small.failError = host::kDosDriveNotReady;
+  PuzzleState empty;
+  EXPECT_EQ(SavePuzzle(empty, small), host::kDosDriveNotReady);
+}
+
+TEST(LoadPuzzle, PostsEveryRecordInFileOrder) {
+  const std::string file = Join({
+      FileRecord('A', 0, 0, 17, " ", "LOADED", 0xDEADBEEF),  // links are not read
+      FileRecord('M', 4, 0, 4, "KEPT", "from the file"),
+      FileRecord('A', 1, 1, 5, "FIRST", "c1"),
+      FileRecord('D', 2, 2, 4, "GONE", "g"),
+      FileRecord('A', 1, 1, 6, "SECOND", "c2"),  // the same start cell again
+      FileRecord('Q', 3, 3, 5, "OTHER", "ignored"),
+      FileRecord('D', 2, 2, 0, "", ""),  // deletes GONE to the move list's front
+      FileRecord('D', 7, 1, 3, "END", "e"),
+  });
+  // Record boundaries fall anywhere within one read, or across reads.
+  for (std::size_t limit :
+       {std::size_t{7}, std::size_t{96}, std::size_t{500}, static_cast<std::size_t>(-1)}) {
+    PuzzleState state;
+    state.Title = "BEFORE";
+    PostWord(state, Word('A', 9, 9, "STALE"));
+    state.Modified = true;
+    EXPECT_EQ(Load(state, file + "tail", limit), 0);
+    EXPECT_EQ(Lines(state.AcrossList), (Listing{"A0,0  /LOADED", "A1,1 SECOND/c2"})) << limit;
+    EXPECT_EQ(Lines(state.DownList), (Listing{"D1,7 END/e"})) << limit;
+    EXPECT_EQ(Lines(state.MoveList), (Listing{"M0,5 GONE/g", "M0,4 KEPT/from the file"})) << limit;
+    EXPECT_EQ(state.Title, "LOADED");
+    EXPECT_EQ(state.Size, 17);
+    EXPECT_FALSE(state.Modified);
+    // The layout follows the size read from the file.
+    EXPECT_EQ(state.HomeX, 18);
+    EXPECT_EQ(state.GridArea.Left, 3);
+    EXPECT_EQ(state.GridArea.Bottom, 19);
+  }
+}
+
+TEST(LoadPuzzle, HeaderGivesTitleAndSize) {
+  struct Case {
+    const char* what;
+    std::string first;
+    std::string title;
+    int size;
+  } cases[] = {
+      {"header", FileRecord('A', 0, 0, 13, " ", "SMALL"), "SMALL", 13},
+      {"size above 23", FileRecord('A', 0, 0, 40, " ", "BIG"), "BIG", 23},
+      {"size below 13 is taken", FileRecord('A', 0, 0, 5, " ", "TINY"), "TINY", 5},
+      {"long title", FileRecord('A', 0, 0, 15, " ", std::string(50, 'T')), std::string(40, 'T'), 15},
+      {"no header", FileRecord('A', 1, 1, 4, "WORD", "clue"), "KEEP", 19},
+      {"header of length 0 deletes", FileRecord('A', 0, 0, 0, " ", "NONE"), "KEEP", 19},
+  };
+  for (const Case& c : cases) {
+    PuzzleState state;
+    state.Title = "KEEP";
+    state.Size = 19;
+    EXPECT_EQ(Load(state, c.first + FileRecord('D', 1, 1, 4, "DOWN", "")), 0) << c.what;
+    EXPECT_EQ(state.Title, c.title) << c.what;
+    EXPECT_EQ(state.Size, c.size) << c.what;
+    EXPECT_EQ(state.BottomY, c.size) << c.what;
+    EXPECT_EQ(state.DownList.Count(), 1u) << c.what;
+  }
+}
+
+TEST(LoadPuzzle, OnlyWholeRecordsCount) {
+  const std::string record = FileRecord('A', 2, 2, 3, "ONE", "");
+  struct Case {
+    std::size_t length;
+    bool whole;
+    std::size_t across;
+  } cases[] = {{0, false, 0}, {95, false, 0}, {96, true, 1}, {100, true, 1}, {191, true, 1}};
+  for (const Case& c : cases) {
+    const std::string bytes = (record + record).substr(0, c.length);
+    MemoryFile check(bytes);
+    check.readLimit = 40;
+    EXPECT_EQ(CheckPuzzleFile(check), c.whole) << c.length;
+
+    PuzzleState state;
+    EXPECT_EQ(Load(state, bytes), 0) << c.length;
+    EXPECT_EQ(state.AcrossList.Count(), c.across) << c.length;
+  }
+}
+
+TEST(LoadPuzzle, ReportsAReadErrorAndKeepsWhatCameBefore) {
+  const std::string file = Join({FileRecord('A', 0, 0, 15, " ", "PARTLY"), FileRecord('A', 1, 1, 2, "AB", ""),
+                                 FileRecord('A', 2, 2, 2, "CD", "")});
+  MemoryFile broken(file);
+  broken.readLimit = 2 * 96;
+  broken.failOnRead = 2;
+  broken.failError = host::kDosDriveNotReady;
+  PuzzleState state;
+  EXPECT_EQ(LoadPuzzle(state, broken), host::kDosDriveNotReady);
+  EXPECT_EQ(Lines(state.AcrossList), (Listing{"A0,0  /PARTLY", "A1,1 AB/"}));
+  EXPECT_EQ(state.Title, "PARTLY");
+  EXPECT_EQ(state.Size, 15);
+
+  MemoryFile unreadable(file);
+  unreadable.failOnRead = 1;
+  unreadable.failError = host::kDosAccessDenied;
+  int error = 0;
+  EXPECT_FALSE(CheckPuzzleFile(unreadable, &error));
+  EXPECT_EQ(error, host::kDosAccessDenied);
+}
+
+TEST(XwdFile, SaveAndLoadGiveBackTheSamePuzzle) {
+  PuzzleState original = SamplePuzzle();
+  // Move numbers that repeat and wrap, as a long session leaves them.
+  PostWord(original, Word('M', 0, 0, "ZERO"));
+  PostWord(original, Word('M', 0, 2, "TWOAGAIN"));
+  const std::string file = Saved(original);
+
+  PuzzleState loaded;
+  EXPECT_EQ(Load(loaded, file), 0);
+  EXPECT_EQ(Lines(loaded.AcrossList), Lines(original.AcrossList));
+  EXPECT_EQ(Lines(loaded.DownList), Lines(original.DownList));
+  EXPECT_EQ(Lines(loaded.MoveList),
+            (Listing{"M0,2 NEST/Home", "M0,1 MOUSE/Supper", "M0,0 ZERO/", "M0,2 TWOAGAIN/"}));
+  EXPECT_EQ(Saved(loaded), file);
+}
+
+TEST(XwdFile, ManyMoveEntriesKeepTheirOrderAndNumbers) {
+  std::vector<std::string> records;
+  for (int n = 0; n < 10000; ++n) records.push_back(FileRecord('M', n % 256, 0, 4, std::to_string(n), ""));
+  const std::string file = Join(records);
+  PuzzleState state;
+  state.Title = "MANY";
+  EXPECT_EQ(Load(state, file, 50000), 0);
+  EXPECT_EQ(state.MoveList.Count(), 10000u);
+  EXPECT_EQ(Unlinked(Saved(state)), Unlinked(FileRecord('A', 0, 0, 21, " ", "MANY") + file));
+}
+
+TEST(XwdFile, DamagedRecordsComeBackUnchanged) {
+  // Records no editor would make: cells outside any grid, a Len that is not the
+  // word's length, length bytes beyond their fields, stray bytes after the
+  // strings, a move entry with a row and no letters.
+  std::vector<std::string> kept = {
+      FileRecord('A', 1, 24, 3, "ABC", "row past the grid"),
+      FileRecord('A', 250, 200, 9, "AB", "x"),
+      FileRecord('D', 0, 0, 1, " ", "a header in the down list"),
+      FileRecord('D', 255, 255, 255, std::string(23, 'Z'), std::string(63, 'q')),
+      FileRecord('M', 9, 77, 0, "", ""),
+      FileRecord('M', 3, 0, 2, "OK", "fine"),
+  };
+  kept[0][4] = static_cast<char>(200);   // word length byte 200
+  kept[1][28] = static_cast<char>(255);  // clue length byte 255
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    for (std::size_t at : {20u, 27u, 80u, 91u}) kept[i][at] = static_cast<char>(0x80 + 17 * i + at);
+  }
+  std::string header = FileRecord('A', 0, 0, 200, " ", std::string(63, 'T'));
+  header[28] = static_cast<char>(200);
+  const std::string file = header + kept[0] + kept[1] + FileRecord('Q', 1, 1, 1, "Q", "") + kept[2] +
+                           kept[3] + kept[4] + kept[5] + "\xFF\x01\x02";
+
+  PuzzleState state;
+  EXPECT_EQ(Load(state, file), 0);
+  EXPECT_EQ(state.Title, std::string(40, 'T'));
+  EXPECT_EQ(state.Size, 23);
+  // Readers see a length byte beyond its field clipped to the field.
+  const std::string word = state.AcrossList.Find(24, 1)->WordText();
+  EXPECT_EQ(word.size(), 23u);
+  EXPECT_EQ(word.substr(0, 3), "ABC");
+
+  // The header is made afresh from the title and size; every other record is
+  // written back byte for byte.
+  const std::string saved = Saved(state);
+  std::string expected = FileRecord('A', 0, 0, 23, " ", std::string(40, 'T'));
+  for (const std::string& rec : kept) expected += rec;
+  EXPECT_EQ(Unlinked(saved), Unlinked(expected));
+}
+
+TEST(XwdFile, AnyBytesLoadAndSaveToAFixedPoint) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const char kinds[] = {'A', 'D', 'M', 'A', 'D', 'Q', 0};
+  for (int round = 0; round < 20; ++round) {
+    std::string file(96 * 500 + round, '\0');
+    for (char& c : file) c = static_cast<char>(byte(random));
+    for (std::size_t at = 0; at + 96 <= file.size(); at += 96) {
+      file[at] = kinds[byte(random) % 7];
+      file[at + 1] = static_cast<char>(byte(random) % 6);  // few cells, so words collide
+      file[at + 2] = static_cast<char>(byte(random) % 6);
+      if (byte(random) < 40) file[at + 3] = 0;  // rubouts
+    }
+    PuzzleState state;
+    ASSERT_EQ(Load(state, file), 0);
+    const std::string once = Saved(state);
+    EXPECT_EQ(once.size(), 96 * (state.AcrossList.Count() + state.DownList.Count() + state.MoveList.Count()));
+    PuzzleState again;
+    ASSERT_EQ(Load(again, once), 0);
+    EXPECT_EQ(Saved(again), once) << round;
+  }
+}
+
+}  // namespace
+}  // namespace lexigrid
