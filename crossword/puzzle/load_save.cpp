@@ -39,8 +39,14 @@ bool Load(Session& s, const std::string& name) {
     ReportFailure(s.con, "Cannot read puzzle: ", error);
     return false;
   }
-  if (!CheckPuzzleFile(*file)) {
-    file->Close();
+  int readError = 0;
+  bool usable = CheckPuzzleFile(*file, &readError);
+  file->Close();
+  if (readError != host::kDosOk) {
+    ReportFailure(s.con, "Cannot read puzzle: ", readError);
+    return false;
+  }
+  if (!usable) {
     s.con.WriteLine("  File empty or of incorrect type.");
     return false;
   }

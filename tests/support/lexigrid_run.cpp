@@ -3,7 +3,7 @@
 namespace lexigrid::testing {
 
 bool LexigridRun::Run() {
-  session = std::make_unique<Session>(terminal, files, settings);
+  session = std::make_unique<Session>(terminal, *fileSystem, settings);
   try {
     exitStatus = RunSession(*session);
   } catch (const host::ScriptExhausted& e) {

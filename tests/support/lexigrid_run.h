@@ -38,6 +38,8 @@ class LexigridRun : public ::testing::Test {
   host::test_support::ScratchDir dir;
   host::ScriptedTerminal terminal;
   host::PosixFileSystem files;
+  // The file system the run uses; a test may put a fault-injecting one in front.
+  host::FileSystem* fileSystem = &files;
   host::MemorySettingsStore settings;
   std::unique_ptr<Session> session;
   int exitStatus = -1;

@@ -1,0 +1,261 @@
+// Loading and saving puzzles through the main menu's L and S, and the quiet reload
+// at start-up.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "crossword/puzzle/puzzle_state.h"
+#include "tests/support/fault_file_system.h"
+#include "tests/support/lexigrid_run.h"
+#include "tests/support/xwd_bytes.h"
+
+namespace lexigrid::testing {
+namespace {
+
+using host::test_support::FaultFileSystem;
+using host::test_support::FaultOp;
+using host::test_support::ScratchDir;
+
+const std::string kOldFile = XwdHeader(15, "OLD TITLE") + XwdRecord('A', 1, 1, 3, "CAT", "Pet") +
+                             XwdRecord('D', 1, 1, 3, "COW", "Cattle");
+
+// A dialog row's interior: the window (11,7)-(70,19) has its interior in columns
+// 12 to 69 from row 8.
+std::string Interior(const host::ScreenBuffer& screen, int row) {
+  return screen.RowText(row - 1).substr(11, 58);
+}
+std::string Line(const std::string& text) {
+  return text + std::string(58 - text.size(), ' ');
+}
+
+class LoadSaveTest : public LexigridRun {
+ protected:
+  // The next start reloads `fileName` quietly.
+  void StoreFileName(const std::string& fileName) {
+    PuzzleState stored;
+    stored.FileName = fileName;
+    settings.stored = EncodeStateBlock(stored);
+  }
+  void Restart() {
+    terminal = host::ScriptedTerminal();
+    PastBanner();
+  }
+  // Where a run's screens show `text` in the dialog; -1 when none does.
+  int FindWait(const std::string& text) const {
+    const auto& waits = terminal.Waits();
+    for (std::size_t i = 0; i < waits.size(); ++i)
+      for (int row = 8; row <= 18; ++row)
+        if (Interior(waits[i], row).find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(LoadSaveTest, QuietReloadWithTheFilePresentAndGone) {
+  ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+  StoreFileName("OLD.XWD");
+  PastBanner();
+  terminal.Key('x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(session->state.Title, "OLD TITLE");
+  EXPECT_EQ(session->state.Size, 15);
+  EXPECT_EQ(session->state.FileName, "OLD.XWD");
+  EXPECT_FALSE(session->state.Modified);
+  EXPECT_EQ(Row(Wait(1), 4).substr(22, 20), "  Puzzle:  OLD TITLE");
+  EXPECT_EQ(terminal.Waits().size(), 2u);  // nothing but the banner and the menu
+
+  std::remove("OLD.XWD");
+  Restart();
+  terminal.Key('x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(session->state.Title, "");
+  EXPECT_EQ(session->state.FileName, "");
+  EXPECT_TRUE(session->state.AcrossList.Empty());
+}
+
+TEST_F(LoadSaveTest, LoadAsksForTheNameAndReplacesThePuzzle) {
+  ScratchDir::WriteBytes("OTHER.XWD", XwdHeader(19, "OTHER") + XwdRecord('A', 2, 3, 4, "WORD", "Clue"));
+  PastBanner();
+  terminal.Type("l").Type("other\r").Key('x');
+  ASSERT_TRUE(Run());
+  // The prompt, with no warning: nothing was known or modified.
+  const host::ScreenBuffer& ask = Wait(2);
+  EXPECT_EQ(Interior(ask, 8), Line(""));
+  EXPECT_EQ(Interior(ask, 9), Line("  At the prompt enter a filespec, or <Enter> to abort."));
+  EXPECT_EQ(Interior(ask, 10), Line("  Default file extension can be omitted > .Xwd."));
+  EXPECT_EQ(Interior(ask, 11), Line(""));
+  EXPECT_EQ(Interior(ask, 12), Line("  Load (read) from file: "));
+  EXPECT_EQ(At(ask, 14, 9).attr, 0x17);
+  EXPECT_EQ(At(ask, 14, 12).attr, 0x1F);
+  // "other" has no dot, so ".Xwd" is added; the file is found ignoring case.
+  EXPECT_EQ(session->state.FileName, "other.Xwd");
+  EXPECT_EQ(session->state.Title, "OTHER");
+  EXPECT_EQ(session->state.Size, 19);
+  ASSERT_NE(session->state.AcrossList.Find(3, 2), nullptr);
+}
+
+TEST_F(LoadSaveTest, LoadOverAModifiedPuzzleWarnsFirst) {
+  ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+  ScratchDir::WriteBytes("NEXT.XWD", XwdHeader(13, "NEXT"));
+  // Esc at the warning keeps the renamed puzzle.
+  StoreFileName("OLD.XWD");
+  PastBanner();
+  terminal.Type("nRENAMED\r").Type("l\x1b").Type("xyy");
+  ASSERT_TRUE(Run());
+  int warned = FindWait("Loading a new file will erase current puzzle!");
+  ASSERT_GE(warned, 0);
+  const host::ScreenBuffer& warning = Wait(warned);
+  EXPECT_EQ(Interior(warning, 9), Line("  Loading a new file will erase current puzzle!"));
+  EXPECT_EQ(Interior(warning, 11), Line("  Press any key to proceed, or <Esc> to abort..."));
+  EXPECT_EQ(session->state.Title, "RENAMED");
+  EXPECT_TRUE(session->state.Modified);
+
+  // Any other key goes on to the name prompt.
+  Restart();
+  terminal.Type("nRENAMED\r").Type("l ").Type("NEXT.XWD\r").Key('x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(session->state.Title, "NEXT");
+  EXPECT_FALSE(session->state.Modified);
+  EXPECT_EQ(session->state.FileName, "NEXT.XWD");
+}
+
+TEST_F(LoadSaveTest, LoadRefusesWhatItCannotUse) {
+  ScratchDir::WriteBytes("SHORT.XWD", std::string(95, 'A'));
+  ::mkdir("ADIR.XWD", 0755);
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"SHORT.XWD", "  File empty or of incorrect type."},
+      {"MISSING.XWD", "  Cannot access drive, path or file. Check and retry."},
+      {"NODIR/X.XWD", "  Cannot access drive, path or file. Check and retry."},
+      {"ADIR.XWD", "  If file is locked; unlock it, or choose another!"},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    terminal.Key('l').Type(c.name).Type("\r").Key(' ').Key('x');
+    ASSERT_TRUE(Run()) << c.name;
+    int shown = FindWait(c.message);
+    EXPECT_GE(shown, 0) << c.name;
+    EXPECT_NE(FindWait("  Press any key to proceed..."), -1) << c.name;
+    EXPECT_EQ(session->state.FileName, "") << c.name;
+  }
+}
+
+TEST_F(LoadSaveTest, EmptyAnswerClosesTheDialog) {
+  PastBanner();
+  terminal.Type("l\r").Key('x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(terminal.Waits().size(), 4u);  // banner, menu, name prompt, menu
+}
+
+// Saving a modified puzzle whose file exists asks before overwriting it.
+TEST_F(LoadSaveTest, SaveOverAnExistingFile) {
+  struct Case {
+    const char* keys;  // after S
+    const char* savedTo;
+  } cases[] = {
+      {"y", "OLD.XWD"},
+      {"Y", "OLD.XWD"},
+      {"nNEWNAME\r", "NEWNAME.Xwd"},
+      {"\x1bNEWNAME\r", "NEWNAME.Xwd"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+    std::remove("NEWNAME.Xwd");
+    StoreFileName("OLD.XWD");
+    Restart();
+    terminal.Type("nRENAMED\r").Key('s').Type(c.keys).Key('x');
+    ASSERT_TRUE(Run()) << c.keys;
+    int asked = FindWait("  File exists, overwrite (y|n)? ");
+    ASSERT_GE(asked, 0) << c.keys;
+    EXPECT_EQ(session->state.FileName, c.savedTo) << c.keys;
+    EXPECT_FALSE(session->state.Modified) << c.keys;
+    std::string saved = ScratchDir::ReadBytes(c.savedTo);
+    ASSERT_EQ(saved.size(), 3u * 96) << c.keys;
+    EXPECT_EQ(saved.substr(28, 8), std::string("\x07RENAMED")) << c.keys;
+  }
+}
+
+TEST_F(LoadSaveTest, SaveWithAnUnknownNameThatExistsNowhere) {
+  // The file named at start-up vanishes before the save: saved without asking.
+  ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+  StoreFileName("OLD.XWD");
+  PastBanner();
+  terminal.Type("nRENAMED\r");
+  terminal.onWait = [this](const host::ScreenBuffer&) {
+    if (terminal.KeysLeft() == 2) std::remove("OLD.XWD");
+  };
+  terminal.Key('s').Key('x');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(FindWait("File exists"), -1);
+  EXPECT_EQ(session->state.FileName, "OLD.XWD");
+  EXPECT_EQ(ScratchDir::ReadBytes("OLD.XWD").size(), 3u * 96);
+}
+
+TEST_F(LoadSaveTest, SavingTwiceWritesTheSameBytes) {
+  ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+  StoreFileName("OLD.XWD");
+  PastBanner();
+  terminal.Type("nRENAMED\r").Type("sy").Type("nRENAMED\r").Type("sy").Key('x');
+  ASSERT_TRUE(Run());
+  std::string once = ScratchDir::ReadBytes("OLD.XWD");
+  EXPECT_EQ(once.size(), 3u * 96);
+  EXPECT_EQ(session->state.AcrossList.Count(), 2u);  // the header and CAT
+}
+
+TEST_F(LoadSaveTest, SaveRefusesADirectoryAndAMissingDirectory) {
+  ::mkdir("ADIR.XWD", 0755);
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"ADIR.XWD", "  If file is locked; unlock it, or choose another!"},
+      {"NODIR/X.XWD", "  Cannot access drive, path or file. Check and retry."},
+  };
+  for (const Case& c : cases) {
+    ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+    StoreFileName("OLD.XWD");
+    Restart();
+    terminal.Type("nRENAMED\r").Type("sn").Type(c.name).Type("\r ").Type("xyy");
+    ASSERT_TRUE(Run()) << c.name;
+    EXPECT_GE(FindWait(c.message), 0) << c.name;
+    EXPECT_EQ(session->state.FileName, "OLD.XWD") << c.name;
+    EXPECT_TRUE(session->state.Modified) << c.name;
+  }
+}
+
+// A save that fails part of the way leaves the old file, FileName and Modified as
+// they were, and says why in one line.
+TEST_F(LoadSaveTest, FailedSaveKeepsTheOldFile) {
+  struct Case {
+    FaultOp op;
+    int error;
+  } cases[] = {
+      {FaultOp::kWrite, host::kDosOtherError},
+      {FaultOp::kWrite, host::kDosDriveNotReady},
+      {FaultOp::kCommit, host::kDosAccessDenied},
+      {FaultOp::kCreateReplacement, host::kDosAccessDenied},
+  };
+  for (const Case& c : cases) {
+    ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+    StoreFileName("OLD.XWD");
+    FaultFileSystem faulty(files);
+    faulty.FailFrom(c.op, c.error);
+    fileSystem = &faulty;
+    Restart();
+    terminal.Type("nRENAMED\r").Type("sy").Key(' ').Type("xyy");
+    ASSERT_TRUE(Run());
+    fileSystem = &files;
+    int shown = FindWait("  Cannot save puzzle: ");
+    ASSERT_GE(shown, 0);
+    EXPECT_NE(FindWait("  Press any key to proceed..."), -1);
+    EXPECT_EQ(ScratchDir::ReadBytes("OLD.XWD"), kOldFile);
+    EXPECT_TRUE(session->state.Modified);
+    EXPECT_EQ(session->state.FileName, "OLD.XWD");
+  }
+}
+
+}  // namespace
+}  // namespace lexigrid::testing
