@@ -1,8 +1,12 @@
 // Loading and saving puzzles through the main menu's L and S, and the quiet reload
 // at start-up.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -255,6 +259,34 @@ TEST_F(LoadSaveTest, FailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(session->state.Modified);
     EXPECT_EQ(session->state.FileName, "OLD.XWD");
   }
+}
+
+// A real failure: the file-size limit cuts the save short part of the way.  The
+// run happens in a child process so that the limit stays there.
+TEST_F(LoadSaveTest, SaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
+  std::string big = XwdHeader(21, "BIG");
+  for (std::uint8_t row = 1; row <= 20; ++row)
+    big += XwdRecord('A', 1, row, 5, "WORDS", "A clue of some length");
+  ScratchDir::WriteBytes("BIG.XWD", big);
+  ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+  StoreFileName("BIG.XWD");
+  PastBanner();
+  terminal.Type("nRENAMED\r").Type("sn").Type("OLD.XWD\r").Key(' ').Type("xyy");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    bool ended = Run();
+    bool kept = ended && session->state.Modified && session->state.FileName == "BIG.XWD" &&
+                FindWait("  Cannot save puzzle: ") >= 0;
+    _exit(kept ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ScratchDir::ReadBytes("OLD.XWD"), kOldFile);
 }
 
 }  // namespace
