@@ -1,0 +1,74 @@
+// The real terminal: shows the screen buffer through ncursesw and reads the keys.
+// Only one can exist at a time, since it owns the terminal and the signals that
+// must give the terminal back.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "common/terminal.h"
+#include "common/terminal_attr.h"
+#include "common/terminal_view.h"
+
+namespace host {
+
+// The terminal cannot be driven (an unknown terminal type, for instance).
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  explicit TerminalUnavailable(const std::string& what) : std::runtime_error(what) {}
+};
+
+class NcursesTerminal : public Terminal {
+ public:
+  // `program` names the program in the message a too small terminal shows.  The
+  // terminal is the one on standard input and output unless `input` and `output`
+  // are given.
+  explicit NcursesTerminal(std::string program, std::FILE* input = nullptr, std::FILE* output = nullptr);
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Gives the terminal back as it was found; nothing after this shows or reads.
+  // The destructor does the same; a second call does nothing.
+  void Shutdown();
+
+  BiosKey WaitKey(const ScreenBuffer& screen) override;
+  bool KeyWaiting(const ScreenBuffer& screen) override;
+  void Bell(const ScreenBuffer& screen) override;
+  void Pause(int milliseconds, const ScreenBuffer& screen) override;
+  int VideoEquipment() const override { return equipment_; }
+
+ private:
+  struct State;  // the ncurses side, kept out of this header
+
+  void Show(const ScreenBuffer& screen);
+  void ShowTooSmall();
+  void DrawCell(int y, int x, const Cell& cell);
+  // Reads what the terminal has (waiting for it when `block`) into the key queue;
+  // false when nothing came.
+  bool ReadInput(bool block);
+  void TakeKey(int status, unsigned code);
+  void Resized();
+
+  std::string program_;
+  State* state_ = nullptr;
+  bool active_ = false;
+  bool utf8_ = true;
+  ColourDepth depth_ = ColourDepth::kNone;
+  int equipment_ = kEquipmentColour;
+
+  std::deque<BiosKey> keys_;
+  ScreenBuffer shown_;       // what the terminal shows now
+  bool shownValid_ = false;  // false: every cell is drawn anew at the next show
+  TerminalView view_;
+  int shownCursorRow_ = -1, shownCursorColumn_ = -1;
+  int cursorMode_ = -1;  // the last curs_set
+  bool tooSmallShown_ = false;
+  std::chrono::steady_clock::time_point lastShow_{};
+  int failedReads_ = 0;
+};
+
+}  // namespace host

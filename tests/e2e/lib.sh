@@ -1,0 +1,178 @@
+# Shared by the end-to-end tests: runs the real program in a tmux pane of a chosen
+# size, types into it one key at a time and reads the pane back.  Every test gets
+# its own HOME, XDG_CONFIG_HOME, working folder and tmux server, so tests run side
+# by side and never touch a real user's files.
+#
+# Environment: LEXIGRID_BIN, the program under test.
+set -euo pipefail
+
+: "${LEXIGRID_BIN:?LEXIGRID_BIN must name the lexigrid program}"
+command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
+
+E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/lexigrid-e2e.XXXXXX")
+E2E_HOME=$E2E_ROOT/home
+E2E_CONFIG=$E2E_ROOT/config
+E2E_WORK=$E2E_ROOT/work
+mkdir -p "$E2E_HOME" "$E2E_CONFIG" "$E2E_WORK"
+export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_CONFIG
+E2E_SOCKET=lexigrid-e2e-$$-$RANDOM
+E2E_SESSION=lexigrid
+E2E_RUN=             # the folder of the current run: pid, status, stty, line
+E2E_RUNS=0
+unset TMUX TMUX_PANE
+
+# The harness itself counts characters, not bytes, in what the pane shows.
+export LC_ALL=C.UTF-8
+
+# The pane's terminal type: tmux's own description where this machine has it.
+E2E_TERM=screen
+for candidate in tmux-256color screen-256color; do
+  if infocmp "$candidate" >/dev/null 2>&1; then
+    E2E_TERM=$candidate
+    break
+  fi
+done
+
+cat >"$E2E_ROOT/tmux.conf" <<CONF
+set -g status off
+set -g default-terminal $E2E_TERM
+set -g remain-on-exit on
+set -g history-limit 0
+CONF
+
+e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f "$E2E_ROOT/tmux.conf" "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_ROOT"
+}
+trap e2e_cleanup EXIT
+
+# fail MESSAGE: ends the test, showing what the pane shows.
+fail() {
+  echo "FAIL: $*" >&2
+  if e2e_tmux has-session -t "$E2E_SESSION" 2>/dev/null; then
+    echo "--- the pane:" >&2
+    e2e_tmux capture-pane -p -t "$E2E_SESSION" | cat -n >&2
+  fi
+  exit 1
+}
+
+# start_lexigrid COLUMNS ROWS [NAME=VALUE ...] [-- ARGUMENTS ...]
+# Starts the program in a new pane of that size, with the given environment on
+# top of a UTF-8 locale.  After the program ends, the pane's shell records its exit
+# status and the terminal modes (stty -a), then reads one typed line, as a shell
+# prompt would.
+start_lexigrid() {
+  local columns=$1 rows=$2
+  shift 2
+  local settings=() arguments=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = -- ]; then
+      shift
+      arguments=("$@")
+      break
+    fi
+    settings+=("$1")
+    shift
+  done
+  e2e_tmux kill-session -t "$E2E_SESSION" >/dev/null 2>&1 || true
+  E2E_RUNS=$((E2E_RUNS + 1))
+  E2E_RUN=$E2E_ROOT/run$E2E_RUNS
+  mkdir -p "$E2E_RUN"
+  {
+    echo '#!/usr/bin/env bash'
+    printf 'cd %q\n' "$E2E_WORK"
+    printf 'export HOME=%q XDG_CONFIG_HOME=%q LANG=C.UTF-8\n' "$E2E_HOME" "$E2E_CONFIG"
+    echo 'unset LC_ALL LC_CTYPE NO_COLOR'
+    local setting
+    for setting in ${settings[@]+"${settings[@]}"}; do printf 'export %q\n' "$setting"; done
+    # The inner shell leaves its pid for the tests that send signals, then
+    # becomes the program.
+    printf 'bash -c %q %q %q' 'echo $$ >"$0"; exec "$@"' "$E2E_RUN/pid" "$LEXIGRID_BIN"
+    printf ' %q' ${arguments[@]+"${arguments[@]}"}
+    echo
+    printf 'echo $? >%q\n' "$E2E_RUN/status.part"
+    printf 'stty -a >%q\n' "$E2E_RUN/stty"
+    printf 'mv %q %q\n' "$E2E_RUN/status.part" "$E2E_RUN/status"
+    printf 'IFS= read -r line && printf "%%s\\n" "$line" >%q\n' "$E2E_RUN/line"
+  } >"$E2E_RUN/run.sh"
+  e2e_tmux new-session -d -x "$columns" -y "$rows" -s "$E2E_SESSION" "bash $E2E_RUN/run.sh"
+}
+
+# send_key KEY: one key, in tmux's names (Enter, Escape, Up, F1, x, ...).
+send_key() { e2e_tmux send-keys -t "$E2E_SESSION" "$1"; }
+# send_text TEXT: the characters of TEXT, typed in one go (for a line input).
+send_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+
+# What the pane shows, one line per row; screen_colours with the attributes as
+# escape sequences.
+screen_text() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+screen_colours() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
+# screen_row N: row N, counted from 1.
+screen_row() { screen_text | sed -n "${1}p"; }
+
+# resize COLUMNS ROWS
+resize() { e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"; }
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-15}
+
+# wait_until DESCRIPTION COMMAND...: polls until COMMAND succeeds.
+wait_until() {
+  local description=$1
+  shift
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for $description"
+    sleep 0.05
+  done
+}
+
+_screen_has() { screen_text | grep -qF -- "$1"; }
+_screen_lacks() { ! screen_text | grep -qF -- "$1"; }
+_row_has() { screen_row "$1" | grep -qF -- "$2"; }
+
+# wait_for_text TEXT: until the pane shows TEXT somewhere.
+wait_for_text() { wait_until "\"$1\"" _screen_has "$1"; }
+# wait_for_text_gone TEXT: until the pane no longer shows TEXT.
+wait_for_text_gone() { wait_until "\"$1\" to go" _screen_lacks "$1"; }
+# wait_for_row N TEXT: until row N holds TEXT.
+wait_for_row() { wait_until "\"$2\" on row $1" _row_has "$1" "$2"; }
+
+# expect_row N TEXT: row N holds TEXT now.
+expect_row() {
+  _row_has "$1" "$2" || fail "row $1 does not hold \"$2\": \"$(screen_row "$1")\""
+}
+
+# The character at column C of row R, both counted from 1.
+screen_cell() {
+  local line
+  line=$(screen_row "$2")
+  printf '%s' "${line:$(($1 - 1)):1}"
+}
+
+program_pid() {
+  wait_until "the program to start" test -s "$E2E_RUN/pid"
+  cat "$E2E_RUN/pid"
+}
+
+# wait_for_exit: until the program has ended and its shell took the terminal's
+# modes; prints the exit status.
+wait_for_exit() {
+  wait_until "the program to end" test -f "$E2E_RUN/status"
+  cat "$E2E_RUN/status"
+}
+
+# expect_terminal_restored: the modes after the program are a shell's (line
+# input with echo), and a typed line reaches the shell.
+expect_terminal_restored() {
+  local modes mode
+  modes=$(cat "$E2E_RUN/stty")
+  for mode in icanon echo isig icrnl opost; do
+    grep -qE "(^|[ ;])$mode([ ;]|$)" <<<"$modes" || fail "the terminal is left without $mode: $modes"
+  done
+  send_text "still here"
+  send_key Enter
+  wait_until "the shell to read a line" test -s "$E2E_RUN/line"
+  [ "$(cat "$E2E_RUN/line")" = "still here" ] || fail "the shell read \"$(cat "$E2E_RUN/line")\""
+}
