@@ -1,7 +1,9 @@
 #include "crossword/puzzle/puzzle_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace lexigrid {
 
@@ -62,20 +64,108 @@ WordRec DecodeWordRec(const std::uint8_t* in) {
 
 // ---- AcrossList and DownList ----
 
+namespace {
+constexpr std::uint64_t Bit(std::uint32_t n) {
+  return std::uint64_t{1} << (n & 63);
+}
+}  // namespace
+
+SortedWordList::SortedWordList(const SortedWordList& other) {
+  *this = other;
+}
+
+SortedWordList& SortedWordList::operator=(const SortedWordList& other) {
+  if (this == &other) return *this;
+  Clear();
+  for (const WordRec& rec : other) Put(KeyOf(rec.Row, rec.Col), rec);
+  return *this;
+}
+
+SortedWordList::SortedWordList(SortedWordList&& other) noexcept {
+  *this = std::move(other);
+}
+
+SortedWordList& SortedWordList::operator=(SortedWordList&& other) noexcept {
+  if (this == &other) return *this;
+  rows_ = std::move(other.rows_);
+  used_ = std::move(other.used_);
+  usedWords_ = std::move(other.usedWords_);
+  count_ = std::exchange(other.count_, 0);
+  other.Clear();  // left empty and usable
+  return *this;
+}
+
 WordRec* SortedWordList::First() {
-  return records_.empty() ? nullptr : &records_.begin()->second;
+  return Empty() ? nullptr : &*begin();
 }
 const WordRec* SortedWordList::First() const {
-  return records_.empty() ? nullptr : &records_.begin()->second;
+  return Empty() ? nullptr : &*begin();
 }
 
 WordRec* SortedWordList::Find(std::uint8_t row, std::uint8_t col) {
-  const auto it = records_.find(KeyOf(row, col));
-  return it == records_.end() ? nullptr : &it->second;
+  return At(KeyOf(row, col));
 }
 const WordRec* SortedWordList::Find(std::uint8_t row, std::uint8_t col) const {
-  const auto it = records_.find(KeyOf(row, col));
-  return it == records_.end() ? nullptr : &it->second;
+  return At(KeyOf(row, col));
+}
+
+WordRec* SortedWordList::At(std::uint32_t key) const {
+  if (rows_.empty() || !rows_[key >> 8]) return nullptr;
+  return (*rows_[key >> 8])[key & 255].get();
+}
+
+void SortedWordList::Clear() {
+  rows_.clear();
+  used_.clear();
+  usedWords_.clear();
+  count_ = 0;
+}
+
+std::uint32_t SortedWordList::NextKey(std::uint32_t from) const {
+  if (count_ == 0 || from >= kKeys) return kKeys;
+  std::uint32_t word = from >> 6;
+  std::uint64_t bits = used_[word] & ~(Bit(from) - 1);  // keys from `from` on in its word
+  if (bits == 0) {
+    // The next word with a key in use, found through the upper level.
+    const std::uint32_t after = word + 1;
+    if (after == kKeys / 64) return kKeys;
+    std::size_t upper = after >> 6;
+    std::uint64_t words = usedWords_[upper] & ~(Bit(after) - 1);
+    while (words == 0) {
+      if (++upper == usedWords_.size()) return kKeys;
+      words = usedWords_[upper];
+    }
+    word = static_cast<std::uint32_t>(upper << 6) | static_cast<std::uint32_t>(std::countr_zero(words));
+    bits = used_[word];
+  }
+  return word << 6 | static_cast<std::uint32_t>(std::countr_zero(bits));
+}
+
+void SortedWordList::Put(std::uint32_t key, const WordRec& rec) {
+  if (rows_.empty()) {
+    rows_.resize(256);
+    used_.assign(kKeys / 64, 0);
+    usedWords_.assign(kKeys / 64 / 64, 0);
+  }
+  std::unique_ptr<RowSlots>& row = rows_[key >> 8];
+  if (!row) row = std::make_unique<RowSlots>();
+  std::unique_ptr<WordRec>& slot = (*row)[key & 255];
+  if (slot) {
+    *slot = rec;
+    return;
+  }
+  slot = std::make_unique<WordRec>(rec);
+  used_[key >> 6] |= Bit(key);
+  usedWords_[key >> 12] |= Bit(key >> 6);
+  ++count_;
+}
+
+WordRec SortedWordList::Take(std::uint32_t key) {
+  std::unique_ptr<WordRec> slot = std::move((*rows_[key >> 8])[key & 255]);
+  used_[key >> 6] &= ~Bit(key);
+  if (used_[key >> 6] == 0) usedWords_[key >> 12] &= ~Bit(key >> 6);
+  --count_;
+  return *slot;
 }
 
 // ---- MoveList ----
@@ -266,22 +356,16 @@ void ComputeLayout(PuzzleState& state) {
 }
 
 bool StoreSorted(const WordRec& rec, SortedWordList& list, WordRec& affected) {
-  auto& records = list.records_;
-  const std::uint16_t key = SortedWordList::KeyOf(rec.Row, rec.Col);
-  const auto at = records.lower_bound(key);
-  if (at != records.end() && at->first == key) {
-    if (rec.Len > 0) {
-      // Same start cell: word, length and clue are all replaced; the place stays.
-      at->second = rec;
-      affected = rec;
-      return false;
-    }
-    affected = at->second;
-    records.erase(at);
+  const std::uint32_t key = SortedWordList::KeyOf(rec.Row, rec.Col);
+  if (list.Find(rec.Row, rec.Col) != nullptr && rec.Len == 0) {
+    affected = list.Take(key);
     return true;
   }
-  if (rec.Len > 0) records.emplace_hint(at, key, rec);
-  affected = rec;  // a deletion that found nothing reports rec's own Len, 0
+  // A record already at this start cell has word, length and clue replaced and
+  // keeps its place; otherwise a new one goes in at its place in the order.  A
+  // deletion that finds nothing reports rec's own Len, 0.
+  if (rec.Len > 0) list.Put(key, rec);
+  affected = rec;
   return false;
 }
 

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crossword/screen/screen_area.h"
 
@@ -49,7 +51,7 @@ WordRec DecodeWordRec(const std::uint8_t* in);
 
 namespace detail {
 
-// Walks the values of a map as WordRecs.
+// Walks the values of the move list's map as WordRecs.
 template <typename MapIterator, typename Value>
 class RecordIterator {
  public:
@@ -96,34 +98,81 @@ class RecordIterator {
 // whose Col is 0.  Records may be changed in place through the references handed
 // out, except for Row and Col, which place the record: move a word only through
 // PostWord.
+//
+// A start cell is a 16-bit key (Row, Col), so the list is a table of all 65536
+// keys, a block of 256 for each row that has held a record, with a two-level bitmap
+// of the keys in use: finding, inserting, replacing and deleting cost one step, and
+// going from a record to the next a few word scans, however full or sparse the list.
 class SortedWordList {
-  using Map = std::map<std::uint16_t, WordRec>;
+  static constexpr std::uint32_t kKeys = 1u << 16;
 
  public:
-  using iterator = detail::RecordIterator<Map::iterator, WordRec>;
-  using const_iterator = detail::RecordIterator<Map::const_iterator, const WordRec>;
+  template <typename List, typename Value>
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = WordRec;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Value*;
+    using reference = Value&;
 
-  iterator begin() { return iterator(records_.begin()); }
-  iterator end() { return iterator(records_.end()); }
-  const_iterator begin() const { return const_iterator(records_.begin()); }
-  const_iterator end() const { return const_iterator(records_.end()); }
+    Iterator() = default;
+    Iterator(List* list, std::uint32_t key) : list_(list), key_(key) {}
+    reference operator*() const { return *list_->At(key_); }
+    pointer operator->() const { return list_->At(key_); }
+    Iterator& operator++() {
+      key_ = list_->NextKey(key_ + 1);
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator old = *this;
+      ++*this;
+      return old;
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.key_ == b.key_; }
 
-  bool Empty() const { return records_.empty(); }
-  std::size_t Count() const { return records_.size(); }
+   private:
+    List* list_ = nullptr;
+    std::uint32_t key_ = kKeys;
+  };
+  using iterator = Iterator<SortedWordList, WordRec>;
+  using const_iterator = Iterator<const SortedWordList, const WordRec>;
+
+  SortedWordList() = default;
+  SortedWordList(const SortedWordList& other);
+  SortedWordList& operator=(const SortedWordList& other);
+  SortedWordList(SortedWordList&& other) noexcept;
+  SortedWordList& operator=(SortedWordList&& other) noexcept;
+
+  iterator begin() { return iterator(this, NextKey(0)); }
+  iterator end() { return iterator(this, kKeys); }
+  const_iterator begin() const { return const_iterator(this, NextKey(0)); }
+  const_iterator end() const { return const_iterator(this, kKeys); }
+
+  bool Empty() const { return count_ == 0; }
+  std::size_t Count() const { return count_; }
   // The first record, or null when the list is empty.
   WordRec* First();
   const WordRec* First() const;
   // The record that starts at (row, col), or null.
   WordRec* Find(std::uint8_t row, std::uint8_t col);
   const WordRec* Find(std::uint8_t row, std::uint8_t col) const;
-  void Clear() { records_.clear(); }
+  void Clear();
 
  private:
   friend bool StoreSorted(const WordRec& rec, SortedWordList& list, WordRec& affected);
-  static std::uint16_t KeyOf(std::uint8_t row, std::uint8_t col) {
-    return static_cast<std::uint16_t>(row << 8 | col);
-  }
-  Map records_;
+  static std::uint32_t KeyOf(std::uint8_t row, std::uint8_t col) { return std::uint32_t{row} << 8 | col; }
+  // The first key at or after `from` that holds a record; kKeys when none does.
+  std::uint32_t NextKey(std::uint32_t from) const;
+  WordRec* At(std::uint32_t key) const;
+  void Put(std::uint32_t key, const WordRec& rec);
+  WordRec Take(std::uint32_t key);
+
+  using RowSlots = std::array<std::unique_ptr<WordRec>, 256>;
+  std::vector<std::unique_ptr<RowSlots>> rows_;  // 256 once a record arrived; a row's block when used
+  std::vector<std::uint64_t> used_;              // one bit per key
+  std::vector<std::uint64_t> usedWords_;         // one bit per word of used_ that is not 0
+  std::size_t count_ = 0;
 };
 
 // MoveList: words taken off the grid, the most recently moved first.  An entry's
@@ -157,7 +206,6 @@ class MoveWordList {
   void Clear();
 
  private:
-  void Add(std::int64_t sequence, const WordRec& rec);
   Map entries_;
   std::array<std::set<std::int64_t>, 256> byNumber_;  // sequence numbers of each number's entries
   std::int64_t frontSequence_ = 0;                    // the lowest given out so far

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crossword/puzzle/puzzle_state.h"
@@ -92,6 +93,60 @@ TEST(PostWord, SortedListsKeepRowThenColumnOrder) {
   EXPECT_EQ(state.AcrossList.Find(6, 5), nullptr);
   EXPECT_TRUE(state.DownList.Empty());
   EXPECT_TRUE(state.MoveList.Empty());
+}
+
+TEST(SortedWordList, WalksSparseAndCrowdedStartCellsInOrder) {
+  // Cells on both sides of every boundary of the list's bitmap: 64 and 4096 keys.
+  const int cells[][2] = {{255, 255}, {0, 64}, {16, 0}, {0, 1},     {128, 64},
+                          {15, 255},  {0, 63}, {1, 0},  {255, 254}, {0, 255}};
+  PuzzleState state;
+  for (const auto& cell : cells) PostWord(state, Word('A', cell[0], cell[1], "W"));
+  EXPECT_EQ(Lines(state.AcrossList),
+            (Listing{"0,1 W/", "0,63 W/", "0,64 W/", "0,255 W/", "1,0 W/", "15,255 W/", "16,0 W/",
+                     "128,64 W/", "255,254 W/", "255,255 W/"}));
+  PostWord(state, Rubout('A', 0, 63));
+  PostWord(state, Rubout('A', 0, 64));
+  PostWord(state, Rubout('A', 16, 0));
+  PostWord(state, Rubout('A', 0, 1));
+  EXPECT_EQ(Lines(state.AcrossList),
+            (Listing{"0,255 W/", "1,0 W/", "15,255 W/", "128,64 W/", "255,254 W/", "255,255 W/"}));
+
+  // A copy of the puzzle has lists of its own.
+  PuzzleState copy = state;
+  PostWord(copy, Rubout('A', 1, 0));
+  EXPECT_EQ(copy.AcrossList.Count(), 5u);
+  EXPECT_EQ(state.AcrossList.Count(), 6u);
+  EXPECT_EQ(copy.MoveList.Count(), 5u);
+  EXPECT_EQ(state.MoveList.Count(), 4u);
+  // A list moved away from is left empty and fit for use.
+  SortedWordList moved = std::move(copy.AcrossList);
+  EXPECT_EQ(moved.Count(), 5u);
+  EXPECT_TRUE(copy.AcrossList.Empty());
+  EXPECT_EQ(copy.AcrossList.begin(), copy.AcrossList.end());
+  PostWord(copy, Word('A', 2, 2, "AGAIN"));
+  EXPECT_EQ(Lines(copy.AcrossList), (Listing{"2,2 AGAIN/"}));
+
+  // Every cell taken, then all but the last given up again.
+  SortedWordList full;
+  WordRec rec = Word('D', 0, 0, "X");
+  WordRec affected;
+  for (int key = 0; key < 65536; ++key) {
+    rec.Row = static_cast<std::uint8_t>(key >> 8);
+    rec.Col = static_cast<std::uint8_t>(key);
+    StoreSorted(rec, full, affected);
+  }
+  EXPECT_EQ(full.Count(), 65536u);
+  int expected = 0;
+  for (const WordRec& r : full) EXPECT_EQ(r.Row << 8 | r.Col, expected++);
+  EXPECT_EQ(expected, 65536);
+  rec.Len = 0;
+  for (int key = 0; key < 65535; ++key) {
+    rec.Row = static_cast<std::uint8_t>(key >> 8);
+    rec.Col = static_cast<std::uint8_t>(key);
+    EXPECT_TRUE(StoreSorted(rec, full, affected));
+  }
+  EXPECT_EQ(Lines(full), (Listing{"255,255 X/"}));
+  EXPECT_EQ(full.First(), full.Find(255, 255));
 }
 
 TEST(PostWord, SameStartCellReplacesWordLengthAndClueInPlace) {
