@@ -13,6 +13,13 @@ bool WindowCell(const host::Console& con, int x, int y, int& column, int& row) {
   return true;
 }
 
+// A frame only two cells wide or high has no interior.  The console keeps no empty
+// text window, so after the frame is drawn the text window is still the frame
+// rectangle, and clearing or painting "the interior" would wipe the frame.
+bool HasInterior(const WindowDef& def) {
+  return def.Right - def.Left >= 2 && def.Bottom - def.Top >= 2;
+}
+
 }  // namespace
 
 void FastWrite(host::Console& con, int x, int y, std::string_view text, std::uint8_t attr) {
@@ -100,7 +107,7 @@ void WindowStack::OpenWindow(const WindowDef& def) {
   SaveRegion(con_, node.Under);
   DrawFrame(node.TitleCopy, DoubleFrame, node.TitleAttr, node.FrameAttr);
   nodes_.push_back(std::move(node));
-  con_.ClearWindow();
+  if (HasInterior(def)) con_.ClearWindow();
 }
 
 void WindowStack::CloseWindow() {
@@ -130,13 +137,14 @@ void WindowStack::RedrawTopFrame(bool active) {
 
 void WindowStack::SetWindowColours(const WindowDef& def, std::uint8_t background, std::uint8_t& highAttr,
                                    std::uint8_t& normAttr) {
+  const bool paint = HasInterior(def);
   if (def.ColourOn) {
     auto paper = static_cast<std::uint8_t>(16 * background);
-    FillWindow(con_, ' ', paper);
+    if (paint) FillWindow(con_, ' ', paper);
     highAttr = static_cast<std::uint8_t>(def.ColourTitleAttr + paper);
     normAttr = static_cast<std::uint8_t>(def.ColourFrameAttr + paper);
   } else {
-    FillWindow(con_, ' ', 0x00);
+    if (paint) FillWindow(con_, ' ', 0x00);
     highAttr = def.MonoTitleAttr;
     normAttr = def.MonoFrameAttr;
   }
