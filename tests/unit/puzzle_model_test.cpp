@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "crossword/puzzle/puzzle_state.h"
+#include "tests/support/xwd_bytes.h"
 
 namespace lexigrid {
 namespace {
 
 WordRec Word(char kind, int row, int col, std::string_view word, std::string_view clue = "") {
-  WordRec rec;
-  rec.Kind = static_cast<std::uint8_t>(kind);
-  rec.Row = static_cast<std::uint8_t>(row);
-  rec.Col = static_cast<std::uint8_t>(col);
-  rec.Len = static_cast<std::uint8_t>(word.size());
-  rec.SetWord(word);
-  rec.SetClue(clue);
-  return rec;
+  return testing::MakeWord(kind, row, col, word, clue);
 }
 
 // A deletion request: Len 0 at a start cell.

@@ -7,27 +7,16 @@
 #include <vector>
 
 #include "tests/support/memory_file.h"
+#include "tests/support/xwd_bytes.h"
 
 namespace lexigrid {
 namespace {
 
 using host::testing::MemoryFile;
 
-// One record as the file holds it, fields in file order: kind, column, row,
-// length, the word and the clue as length byte and characters, the link.
 std::string FileRecord(char kind, int col, int row, int len, std::string_view word, std::string_view clue,
                        std::uint32_t next = 0) {
-  std::string rec(96, '\0');
-  rec[0] = kind;
-  rec[1] = static_cast<char>(col);
-  rec[2] = static_cast<char>(row);
-  rec[3] = static_cast<char>(len);
-  rec[4] = static_cast<char>(word.size());
-  rec.replace(5, word.size(), word);
-  rec[28] = static_cast<char>(clue.size());
-  rec.replace(29, clue.size(), clue);
-  for (int i = 0; i < 4; ++i) rec[92 + i] = static_cast<char>(next >> (8 * i));
-  return rec;
+  return testing::XwdRecord(kind, col, row, len, word, clue, next);
 }
 
 std::string Join(const std::vector<std::string>& records) {
@@ -44,14 +33,7 @@ std::string Unlinked(std::string file) {
 }
 
 WordRec Word(char kind, int row, int col, std::string_view word, std::string_view clue = "") {
-  WordRec rec;
-  rec.Kind = static_cast<std::uint8_t>(kind);
-  rec.Row = static_cast<std::uint8_t>(row);
-  rec.Col = static_cast<std::uint8_t>(col);
-  rec.Len = static_cast<std::uint8_t>(word.size());
-  rec.SetWord(word);
-  rec.SetClue(clue);
-  return rec;
+  return testing::MakeWord(kind, row, col, word, clue);
 }
 
 template <typename List>
