@@ -6,11 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -39,35 +39,59 @@ bool g_terminalInUse = false;
 constexpr std::array kSignals = {SIGTERM, SIGHUP, SIGINT};
 std::array<struct sigaction, kSignals.size()> g_previousActions{};
 
-void RestoreTerminalFromHandler() {
-  if (!g_armed) return;
-  g_armed = 0;
-  if (g_restore.length > 0 && write(g_restore.outputFd, g_restore.bytes.data(), g_restore.length) < 0) {
-    // Nothing more can be done for a terminal that takes no output.
+void WriteAll(int fd, const char* data, std::size_t size) {
+  // A write cut short by a signal goes on; one that keeps failing is given up,
+  // since a terminal that takes no output cannot be told anything.
+  int failures = 0;
+  while (size > 0 && failures < 3) {
+    const ssize_t written = write(fd, data, size);
+    if (written <= 0) {
+      ++failures;
+      continue;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
   }
-  if (g_restore.haveOutput) tcsetattr(g_restore.outputFd, TCSANOW, &g_restore.output);
-  if (g_restore.haveInput) tcsetattr(g_restore.inputFd, TCSANOW, &g_restore.input);
 }
 
 extern "C" void OnFatalSignal(int signal) {
-  RestoreTerminalFromHandler();
+  if (g_armed) {
+    g_armed = 0;
+    WriteAll(g_restore.outputFd, g_restore.bytes.data(), g_restore.length);
+    if (g_restore.haveOutput) tcsetattr(g_restore.outputFd, TCSANOW, &g_restore.output);
+    if (g_restore.haveInput) tcsetattr(g_restore.inputFd, TCSANOW, &g_restore.input);
+  }
   // The handler was reset on entry (SA_RESETHAND): the signal now ends the program
   // as it would have without us, once this handler returns.
   std::raise(signal);
 }
 
-int AppendRestoreByte(int c) {
-  if (g_restore.length < g_restore.bytes.size()) g_restore.bytes[g_restore.length++] = static_cast<char>(c);
+// tputs hands its bytes to a function without context; this is where they go.
+std::string* g_sink = nullptr;
+int SinkByte(int c) {
+  g_sink->push_back(static_cast<char>(c));
   return c;
 }
 
-// The capabilities that end the full-screen mode, in the order they must go out.
+// A capability's bytes, padding worked out; empty when the terminal lacks it.
+std::string Expand(const char* capability) {
+  std::string bytes;
+  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return bytes;
+  g_sink = &bytes;
+  tputs(capability, 1, SinkByte);
+  g_sink = nullptr;
+  return bytes;
+}
+
+bool Has(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) && *capability != '\0';
+}
+
 void PrepareRestoreBytes() {
-  g_restore.length = 0;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) tputs(value, 1, AppendRestoreByte);
-  }
+  std::string bytes;
+  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += Expand(tigetstr(name));
+  g_restore.length = std::min(bytes.size(), g_restore.bytes.size());
+  bytes.copy(g_restore.bytes.data(), g_restore.length);
 }
 
 void InstallSignalHandlers() {
@@ -85,54 +109,196 @@ void RemoveSignalHandlers() {
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   if (codeset == nullptr) return false;
-  std::string_view name = codeset;
+  const std::string_view name = codeset;
   return name == "UTF-8" || name == "utf-8" || name == "UTF8" || name == "utf8";
-}
-
-// The colour pair that stands for a foreground and background, 1-based; pair 0 is
-// the terminal's own default colours, which the IBM screen never uses.
-short PairNumber(const TerminalStyle& style, ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::kSixteen:
-      return static_cast<short>(1 + style.background * 16 + style.foreground);
-    case ColourDepth::kEight:
-      return static_cast<short>(1 + style.background * 8 + style.foreground);
-    case ColourDepth::kNone:
-      break;
-  }
-  return 0;
-}
-
-ColourDepth StartColours() {
-  if (!has_colors() || start_color() == ERR) return ColourDepth::kNone;
-  ColourDepth depth = ColourDepth::kNone;
-  int count = 0;
-  if (COLORS >= 16 && COLOR_PAIRS > 16 * 16) {
-    depth = ColourDepth::kSixteen;
-    count = 16;
-  } else if (COLORS >= 8 && COLOR_PAIRS > 8 * 8) {
-    depth = ColourDepth::kEight;
-    count = 8;
-  }
-  for (int background = 0; background < count; ++background)
-    for (int foreground = 0; foreground < count; ++foreground)
-      init_pair(PairNumber(TerminalStyle{foreground, background}, depth), static_cast<short>(foreground),
-                static_cast<short>(background));
-  return depth;
 }
 
 // While the input keeps failing (it has reached its end, as a closed terminal's
 // does) the program cannot go on: it ends as it does when the terminal hangs up.
 constexpr int kFailedReadsBeforeHangUp = 3;
 
+// Below this many blanks, writing them costs no more than erasing them and then
+// moving the cursor past them.
+constexpr int kShortestErasedRun = 10;
+
 // How often a program that polls the keyboard gets its screen shown.
 constexpr auto kPollShowInterval = std::chrono::milliseconds(33);
 
 }  // namespace
 
-struct NcursesTerminal::State {
-  SCREEN* screen = nullptr;
-  std::array<wchar_t, 256> glyphs{};
+// The output side.  ncurses's own refresh puts the terminal back to its default
+// attributes after every update, which costs more than a whole changed cell; this
+// writer keeps the terminal's cursor and attributes from one update to the next,
+// so a change sends only its cells and whatever movement and attributes they
+// need.  The escape sequences all come from the terminal's terminfo entry.
+class NcursesTerminal::Writer {
+ public:
+  Writer(int fd, bool utf8, ColourDepth depth) : fd_(fd), depth_(depth) {
+    wideCorner_ = auto_right_margin && !eat_newline_glitch;
+    for (int b = 0; b < 256; ++b) {
+      const auto byte = static_cast<std::uint8_t>(b);
+      Glyph& glyph = glyphs_[byte];
+      if (utf8) {
+        AppendUtf8(glyph.bytes, Cp437ToUnicode(byte));
+        continue;
+      }
+      const NarrowGlyph narrow = NarrowGlyphFor(byte);
+      const chtype drawing =
+          narrow.lineDrawing != 0 ? acs_map[static_cast<unsigned char>(narrow.lineDrawing)] : 0;
+      if (drawing != 0 && ((drawing & A_ALTCHARSET) == 0 || Has(enter_alt_charset_mode))) {
+        glyph.bytes.push_back(static_cast<char>(drawing & A_CHARTEXT));
+        glyph.lineDrawing = (drawing & A_ALTCHARSET) != 0;
+      } else {
+        glyph.bytes.push_back(narrow.ascii);
+      }
+    }
+  }
+
+  // After ncurses itself has written: nothing is known about the terminal.
+  void Forget() {
+    row_ = column_ = -1;
+    styleKnown_ = false;
+    lineDrawing_ = false;
+  }
+
+  // Default attributes, the terminal cleared, the cursor at the top left.
+  void Clear() {
+    Normal();
+    if (Has(clear_screen)) {
+      out_ += Expand(clear_screen);
+      row_ = column_ = 0;
+    }
+  }
+
+  void Normal() {
+    LineDrawing(false);
+    if (!styleKnown_ || style_ != TerminalStyle{}) {
+      out_ += Expand(exit_attribute_mode);
+      style_ = TerminalStyle{};
+      styleKnown_ = true;
+    }
+  }
+
+  void PutCell(int row, int column, const Cell& cell) {
+    // A terminal that scrolls as soon as its bottom-right cell is written keeps
+    // that one cell blank.
+    if (wideCorner_ && row == LINES - 1 && column == COLS - 1) return;
+    TerminalStyle style = StyleForAttr(cell.attr, depth_);
+    const std::uint8_t byte = style.invisible ? std::uint8_t{' '} : cell.ch;
+    style.invisible = false;
+    MoveTo(row, column);
+    SetStyle(style);
+    const Glyph& glyph = glyphs_[byte];
+    LineDrawing(glyph.lineDrawing);
+    out_ += glyph.bytes;
+    Advance();
+  }
+
+  // How many cells from `cells` on, all in one row, show as blanks of one look
+  // and could be erased in one go; 0 when erasing would not show them right.
+  int BlankRun(const Cell* cells, int count) const {
+    if (!Has(erase_chars)) return 0;
+    const TerminalStyle style = StyleForAttr(cells[0].attr, depth_);
+    // Erasing paints the current background only on a terminal that erases with
+    // it; elsewhere it leaves the default one.
+    if (style.reverse || (style.background >= 0 && !back_color_erase)) return 0;
+    auto blank = [&](const Cell& cell) {
+      return cell.attr == cells[0].attr && (cell.ch == ' ' || cell.ch == 0 || style.invisible);
+    };
+    int n = 0;
+    while (n < count && blank(cells[n])) ++n;
+    return n;
+  }
+
+  void EraseCells(int row, int column, int count, const Cell& cell) {
+    TerminalStyle style = StyleForAttr(cell.attr, depth_);
+    style.invisible = false;
+    MoveTo(row, column);
+    SetStyle(style);
+    LineDrawing(false);
+    out_ += Expand(tiparm(erase_chars, count));
+  }
+
+  // Plain text in the default attributes; it must fit in the row.
+  void PutText(int row, int column, std::string_view text) {
+    MoveTo(row, column);
+    Normal();
+    out_ += text;
+    column_ += static_cast<int>(text.size());
+    if (column_ >= COLS) row_ = column_ = -1;
+  }
+
+  void MoveTo(int row, int column) {
+    if (row == row_ && column == column_) return;
+    std::string best = Expand(tiparm(cursor_address, row, column));
+    auto consider = [&best](std::string candidate) {
+      if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (row == row_ && column_ >= 0) {
+      if (column == 0) consider(Expand(carriage_return));
+      if (column == column_ + 1) consider(Expand(cursor_right));
+      if (column == column_ - 1) consider(Expand(cursor_left));
+      if (Has(column_address)) consider(Expand(tiparm(column_address, column)));
+    }
+    if (row_ >= 0 && Has(row_address)) {
+      if (column == column_) consider(Expand(tiparm(row_address, row)));
+      if (column == 0 && column_ >= 0) consider(Expand(carriage_return) + Expand(tiparm(row_address, row)));
+    }
+    out_ += best;
+    row_ = row;
+    column_ = column;
+  }
+
+  void Flush() {
+    WriteAll(fd_, out_.data(), out_.size());
+    out_.clear();
+  }
+
+ private:
+  struct Glyph {
+    std::string bytes;
+    bool lineDrawing = false;  // from the terminal's alternate character set
+  };
+
+  void SetStyle(const TerminalStyle& style) {
+    if (styleKnown_ && style == style_) return;
+    // Bold and reverse are turned off only by resetting everything.
+    if (!styleKnown_ || (style_.bold && !style.bold) || (style_.reverse && !style.reverse)) {
+      LineDrawing(false);
+      out_ += Expand(exit_attribute_mode);
+      style_ = TerminalStyle{};
+      styleKnown_ = true;
+    }
+    if (style.bold && !style_.bold) out_ += Expand(enter_bold_mode);
+    if (style.reverse && !style_.reverse) out_ += Expand(enter_reverse_mode);
+    if (style.foreground >= 0 && style.foreground != style_.foreground)
+      out_ += Expand(tiparm(set_a_foreground, style.foreground));
+    if (style.background >= 0 && style.background != style_.background)
+      out_ += Expand(tiparm(set_a_background, style.background));
+    style_ = style;
+  }
+
+  void LineDrawing(bool on) {
+    if (on == lineDrawing_) return;
+    out_ += Expand(on ? enter_alt_charset_mode : exit_alt_charset_mode);
+    lineDrawing_ = on;
+  }
+
+  void Advance() {
+    // At the right edge the terminal's cursor waits to wrap; where it is then
+    // differs between terminals, so the next move is an absolute one.
+    if (++column_ >= COLS) row_ = column_ = -1;
+  }
+
+  int fd_;
+  ColourDepth depth_;
+  bool wideCorner_ = false;
+  std::array<Glyph, 256> glyphs_;
+  std::string out_;
+  int row_ = -1, column_ = -1;
+  TerminalStyle style_;
+  bool styleKnown_ = false;
+  bool lineDrawing_ = false;
 };
 
 NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FILE* output)
@@ -142,7 +308,7 @@ NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FIL
   if (output == nullptr) output = stdout;
 
   std::setlocale(LC_ALL, "");
-  utf8_ = LocaleIsUtf8();
+  const bool utf8 = LocaleIsUtf8();
 
   g_restore = Restore{};
   g_restore.inputFd = fileno(input);
@@ -157,9 +323,14 @@ NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FIL
     RemoveSignalHandlers();
     throw TerminalUnavailable("unknown terminal type");
   }
-  state_ = new State;
-  state_->screen = screen;
   set_term(screen);
+  if (!Has(cursor_address)) {
+    endwin();
+    delscreen(screen);
+    RemoveSignalHandlers();
+    throw TerminalUnavailable("the terminal cannot move its cursor");
+  }
+  screen_ = screen;
   raw();
   noecho();
   nonl();
@@ -167,16 +338,24 @@ NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FIL
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(25);
-  depth_ = StartColours();
+
+  if (Has(set_a_foreground) && Has(set_a_background)) {
+    if (max_colors >= 16) {
+      depth_ = ColourDepth::kSixteen;
+    } else if (max_colors >= 8) {
+      depth_ = ColourDepth::kEight;
+    }
+  }
   const char* noColour = std::getenv("NO_COLOR");
-  equipment_ = depth_ == ColourDepth::kNone || (noColour != nullptr && *noColour != '\0')
-                   ? kEquipmentMonochrome
-                   : kEquipmentColour;
-  for (int b = 0; b < 256; ++b)
-    state_->glyphs[static_cast<std::size_t>(b)] =
-        static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+  const bool colourRefused = noColour != nullptr && *noColour != '\0';
+  equipment_ = depth_ == ColourDepth::kNone || colourRefused ? kEquipmentMonochrome : kEquipmentColour;
 
   PrepareRestoreBytes();
+  // ncurses's first refresh clears the terminal; after it nothing touches ncurses's
+  // own screen, so it never draws again until the terminal is resized.
+  wrefresh(stdscr);
+  writer_ = std::make_unique<Writer>(g_restore.outputFd, utf8, depth_);
+  writer_->Forget();
   g_terminalInUse = true;
   active_ = true;
   g_armed = 1;
@@ -190,46 +369,22 @@ void NcursesTerminal::Shutdown() {
   if (!active_) return;
   active_ = false;
   g_armed = 0;
+  // The cursor goes to the bottom row, where the shell's prompt comes back.
+  writer_->Normal();
+  writer_->MoveTo(LINES - 1, 0);
+  writer_->Flush();
   endwin();
-  delscreen(state_->screen);
-  delete state_;
-  state_ = nullptr;
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
   RemoveSignalHandlers();
   g_terminalInUse = false;
 }
 
-void NcursesTerminal::DrawCell(int y, int x, const Cell& cell) {
-  const TerminalStyle style = StyleForAttr(cell.attr, depth_);
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.reverse) attrs |= A_REVERSE;
-  const short pair = PairNumber(style, depth_);
-  const std::uint8_t byte = style.invisible ? std::uint8_t{' '} : cell.ch;
-  if (utf8_) {
-    const wchar_t text[2] = {state_->glyphs[byte], L'\0'};
-    cchar_t wide;
-    setcchar(&wide, text, attrs, pair, nullptr);
-    mvwadd_wch(stdscr, y, x, &wide);
-  } else {
-    const NarrowGlyph glyph = NarrowGlyphFor(byte);
-    chtype shown = static_cast<unsigned char>(glyph.ascii);
-    if (glyph.lineDrawing != 0 && acs_map[static_cast<unsigned char>(glyph.lineDrawing)] != 0)
-      shown = NCURSES_ACS(glyph.lineDrawing);
-    mvwaddch(stdscr, y, x, shown | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
-  }
-}
-
-void NcursesTerminal::ShowTooSmall() {
-  const std::string message = TooSmallMessage(program_, COLS, LINES);
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, message.c_str(), COLS);
-  if (cursorMode_ != 0) {
-    curs_set(0);
-    cursorMode_ = 0;
-  }
-  leaveok(stdscr, TRUE);
-  wrefresh(stdscr);
-  tooSmallShown_ = true;
+void NcursesTerminal::SetCursor(bool visible) {
+  const int mode = visible ? 1 : 0;
+  if (mode == cursorMode_) return;
+  curs_set(mode);
+  cursorMode_ = mode;
 }
 
 void NcursesTerminal::Show(const ScreenBuffer& screen) {
@@ -238,62 +393,61 @@ void NcursesTerminal::Show(const ScreenBuffer& screen) {
   const TerminalView view = ChooseView(COLS, LINES, screen.cursorRow, view_.top);
   if (!view.fits) {
     view_ = view;
-    if (!tooSmallShown_) ShowTooSmall();
+    if (!tooSmallShown_) {
+      std::string message = TooSmallMessage(program_, COLS, LINES);
+      if (COLS > 1 && static_cast<int>(message.size()) >= COLS)
+        message.resize(static_cast<std::size_t>(COLS - 1));
+      writer_->Clear();
+      writer_->PutText(0, 0, message);
+      writer_->Flush();
+      SetCursor(false);
+      tooSmallShown_ = true;
+      shownValid_ = false;
+    }
     return;
   }
-  if (tooSmallShown_) {
-    werase(stdscr);
-    tooSmallShown_ = false;
-    shownValid_ = false;
-  }
-  if (view.top != view_.top || view.rows != view_.rows) shownValid_ = false;
+  if (tooSmallShown_ || view.top != view_.top || view.rows != view_.rows) shownValid_ = false;
+  tooSmallShown_ = false;
   view_ = view;
 
-  bool changed = false;
+  if (!shownValid_) writer_->Clear();
   for (int r = 0; r < view.rows; ++r) {
     for (int c = 0; c < kScreenColumns; ++c) {
       const Cell& cell = screen.At(c, view.top + r);
       Cell& shown = shown_.At(c, view.top + r);
       if (shownValid_ && cell == shown) continue;
-      DrawCell(r, c, cell);
+      // A long run of blanks (a window's interior, a cleared line) is erased in
+      // one go rather than written blank by blank.
+      const int run = writer_->BlankRun(&cell, kScreenColumns - c);
+      if (run >= kShortestErasedRun) {
+        writer_->EraseCells(r, c, run, cell);
+        std::copy_n(&cell, run, &shown);
+        c += run - 1;
+        continue;
+      }
+      writer_->PutCell(r, c, cell);
       shown = cell;
-      changed = true;
     }
   }
   shownValid_ = true;
 
+  // A hidden cursor stays wherever the last change left it, which costs nothing.
   const int cursorRow = screen.cursorRow - view.top;
   const bool cursorShown = screen.cursorVisible && cursorRow >= 0 && cursorRow < view.rows;
-  if (cursorShown) {
-    // The cursor goes where the screen has it.  A hidden one stays wherever the
-    // last change left it, which costs no movement at all.
-    leaveok(stdscr, FALSE);
-    if (changed || cursorRow != shownCursorRow_ || screen.cursorColumn != shownCursorColumn_) {
-      wmove(stdscr, cursorRow, screen.cursorColumn);
-      changed = true;
-    }
-    shownCursorRow_ = cursorRow;
-    shownCursorColumn_ = screen.cursorColumn;
-  } else {
-    leaveok(stdscr, TRUE);
-    shownCursorRow_ = shownCursorColumn_ = -1;
-  }
-  if (changed) wrefresh(stdscr);
-  const int mode = cursorShown ? 1 : 0;
-  if (mode != cursorMode_) {
-    curs_set(mode);
-    cursorMode_ = mode;
-  }
+  if (cursorShown) writer_->MoveTo(cursorRow, screen.cursorColumn);
+  writer_->Flush();
+  SetCursor(cursorShown);
 }
 
 void NcursesTerminal::Resized() {
-  // The terminal's contents after a resize are whatever it made of them: all of
-  // it is drawn anew.
-  werase(stdscr);
-  clearok(curscr, TRUE);
+  // ncurses has taken the new size and wants its own screen redrawn: it clears
+  // the terminal, and everything is drawn anew at the next show.
+  writer_->Normal();
+  writer_->Flush();
+  wrefresh(stdscr);
+  writer_->Forget();
   shownValid_ = false;
   tooSmallShown_ = false;
-  shownCursorRow_ = shownCursorColumn_ = -1;
   lastShow_ = {};
 }
 
@@ -350,6 +504,7 @@ BiosKey NcursesTerminal::WaitKey(const ScreenBuffer& screen) {
   for (;;) {
     Show(screen);
     if (!keys_.empty()) break;
+    // After Shutdown no key can come; Esc backs out of whatever asks for one.
     if (!active_) return BiosKey{27, 0};
     ReadInput(true);
   }

@@ -1,11 +1,12 @@
-// The real terminal: shows the screen buffer through ncursesw and reads the keys.
-// Only one can exist at a time, since it owns the terminal and the signals that
-// must give the terminal back.
+// The real terminal: shows the screen buffer through ncursesw and terminfo, and
+// reads the keys.  Only one can exist at a time, since it owns the terminal and the
+// signals that must give the terminal back.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -42,11 +43,10 @@ class NcursesTerminal : public Terminal {
   int VideoEquipment() const override { return equipment_; }
 
  private:
-  struct State;  // the ncurses side, kept out of this header
+  class Writer;  // the terminal output, kept out of this header with ncurses
 
   void Show(const ScreenBuffer& screen);
-  void ShowTooSmall();
-  void DrawCell(int y, int x, const Cell& cell);
+  void SetCursor(bool visible);
   // Reads what the terminal has (waiting for it when `block`) into the key queue;
   // false when nothing came.
   bool ReadInput(bool block);
@@ -54,19 +54,18 @@ class NcursesTerminal : public Terminal {
   void Resized();
 
   std::string program_;
-  State* state_ = nullptr;
+  std::unique_ptr<Writer> writer_;
+  void* screen_ = nullptr;  // ncurses's SCREEN
   bool active_ = false;
-  bool utf8_ = true;
   ColourDepth depth_ = ColourDepth::kNone;
   int equipment_ = kEquipmentColour;
 
   std::deque<BiosKey> keys_;
   ScreenBuffer shown_;       // what the terminal shows now
-  bool shownValid_ = false;  // false: every cell is drawn anew at the next show
+  bool shownValid_ = false;  // false: the next show draws every cell anew
   TerminalView view_;
-  int shownCursorRow_ = -1, shownCursorColumn_ = -1;
-  int cursorMode_ = -1;  // the last curs_set
   bool tooSmallShown_ = false;
+  int cursorMode_ = -1;  // the last curs_set
   std::chrono::steady_clock::time_point lastShow_{};
   int failedReads_ = 0;
 };
