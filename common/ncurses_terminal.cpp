@@ -134,7 +134,7 @@ constexpr auto kPollShowInterval = std::chrono::milliseconds(33);
 class NcursesTerminal::Writer {
  public:
   Writer(int fd, bool utf8, ColourDepth depth) : fd_(fd), depth_(depth) {
-    wideCorner_ = auto_right_margin && !eat_newline_glitch;
+    cornerScrolls_ = auto_right_margin && !eat_newline_glitch;
     for (int b = 0; b < 256; ++b) {
       const auto byte = static_cast<std::uint8_t>(b);
       Glyph& glyph = glyphs_[byte];
@@ -182,7 +182,7 @@ class NcursesTerminal::Writer {
   void PutCell(int row, int column, const Cell& cell) {
     // A terminal that scrolls as soon as its bottom-right cell is written keeps
     // that one cell blank.
-    if (wideCorner_ && row == LINES - 1 && column == COLS - 1) return;
+    if (cornerScrolls_ && row == LINES - 1 && column == COLS - 1) return;
     TerminalStyle style = StyleForAttr(cell.attr, depth_);
     const std::uint8_t byte = style.invisible ? std::uint8_t{' '} : cell.ch;
     style.invisible = false;
@@ -292,7 +292,7 @@ class NcursesTerminal::Writer {
 
   int fd_;
   ColourDepth depth_;
-  bool wideCorner_ = false;
+  bool cornerScrolls_ = false;
   std::array<Glyph, 256> glyphs_;
   std::string out_;
   int row_ = -1, column_ = -1;

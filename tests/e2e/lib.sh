@@ -128,9 +128,19 @@ wait_until() {
   done
 }
 
-_screen_has() { screen_text | grep -qF -- "$1"; }
-_screen_lacks() { ! screen_text | grep -qF -- "$1"; }
-_row_has() { screen_row "$1" | grep -qF -- "$2"; }
+# The pane is read whole before it is searched, so that grep stopping early
+# never breaks the pipe under pipefail.
+_screen_has() {
+  local text
+  text=$(screen_text)
+  grep -qF -- "$1" <<<"$text"
+}
+_screen_lacks() { ! _screen_has "$1"; }
+_row_has() {
+  local text
+  text=$(screen_row "$1")
+  grep -qF -- "$2" <<<"$text"
+}
 
 # wait_for_text TEXT: until the pane shows TEXT somewhere.
 wait_for_text() { wait_until "\"$1\"" _screen_has "$1"; }
