@@ -16,6 +16,8 @@ E2E_WORK=$E2E_ROOT/work
 mkdir -p "$E2E_HOME" "$E2E_CONFIG" "$E2E_WORK"
 export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_CONFIG
 E2E_SOCKET=lexigrid-e2e-$$-$RANDOM
+# The server's socket lives in the test's own folder and goes with it.
+export TMUX_TMPDIR=$E2E_ROOT
 E2E_SESSION=lexigrid
 E2E_RUN=             # the folder of the current run: pid, status, stty, line
 E2E_RUNS=0
