@@ -11,6 +11,8 @@
 namespace host {
 
 inline constexpr int kErrorOutOfMemory = 203;
+// Any other fault the program did not expect (the run time's "unhandled exception").
+inline constexpr int kErrorInternal = 217;
 
 struct FatalError {
   int code;

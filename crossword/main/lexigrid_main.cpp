@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <string_view>
 
@@ -43,6 +44,12 @@ int Run() {
     terminal.Shutdown();
     std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorOutOfMemory, 0, 0}).c_str());
     return host::kErrorOutOfMemory;
+  } catch (const std::exception&) {
+    // An internal fault: reported like any other run-time error, after the
+    // terminal is back to normal.
+    terminal.Shutdown();
+    std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorInternal, 0, 0}).c_str());
+    return host::kErrorInternal;
   }
 }
 
