@@ -50,8 +50,15 @@ std::string SettingsFile::DefaultPath() {
 
 std::optional<std::string> SettingsFile::Load() {
   if (path_.empty()) return std::nullopt;
-  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file can hold the block: a pipe or a device put in its place
+  // must not make the start wait or read forever.
+  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
   char buffer[1024];
   for (;;) {
