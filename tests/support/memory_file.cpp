@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace host::testing {
+namespace host::test_support {
 
 int MemoryFile::Read(void* data, std::size_t size, std::size_t& got) {
   got = 0;
@@ -30,4 +30,4 @@ int MemoryFile::Close() {
   return kDosOk;
 }
 
-}  // namespace host::testing
+}  // namespace host::test_support

@@ -7,7 +7,7 @@
 
 #include "common/file_layer.h"
 
-namespace host::testing {
+namespace host::test_support {
 
 class MemoryFile : public File {
  public:
@@ -35,4 +35,4 @@ class MemoryFile : public File {
   bool closed = false;
 };
 
-}  // namespace host::testing
+}  // namespace host::test_support

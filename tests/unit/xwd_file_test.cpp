@@ -12,7 +12,7 @@
 namespace lexigrid {
 namespace {
 
-using host::testing::MemoryFile;
+using host::test_support::MemoryFile;
 
 std::string FileRecord(char kind, int col, int row, int len, std::string_view word, std::string_view clue,
                        std::uint32_t next = 0) {
