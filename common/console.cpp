@@ -119,6 +119,15 @@ std::uint8_t Console::ReadKey() {
   return key.ch;
 }
 
+BiosKey Console::ReadBiosKey() {
+  if (pendingScan_) {
+    BiosKey key{0, *pendingScan_};
+    pendingScan_.reset();
+    return key;
+  }
+  return terminal_.WaitKey(screen_);
+}
+
 bool Console::KeyWaiting() {
   return pendingScan_.has_value() || terminal_.KeyWaiting(screen_);
 }

@@ -84,6 +84,9 @@ class Console {
   // character code yields 0 and then its scan code.
   std::uint8_t ReadKey();
   bool KeyWaiting();
+  // One whole key with its scan code, as the BIOS keyboard service gives it; the
+  // scan code still due from a key half read by ReadKey comes as that key.
+  BiosKey ReadBiosKey();
   // One echoed line, ended by Enter, of at most kMaxLineInput characters.
   std::string ReadLine();
 

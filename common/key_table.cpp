@@ -15,11 +15,12 @@ struct NamedKey {
 constexpr BiosKey Scan(int scan) {
   return BiosKey{0, static_cast<std::uint8_t>(scan)};
 }
-constexpr BiosKey Char(int ch) {
-  return BiosKey{static_cast<std::uint8_t>(ch), 0};
+BiosKey Char(int ch) {
+  const auto byte = static_cast<std::uint8_t>(ch);
+  return BiosKey{byte, ScanCodeOfChar(byte)};
 }
 
-constexpr std::array kNamedKeys = {
+const std::array kNamedKeys = {
     NamedKey{"KEY_UP", Scan(72)},
     NamedKey{"KEY_DOWN", Scan(80)},
     NamedKey{"KEY_LEFT", Scan(75)},
@@ -56,7 +57,47 @@ constexpr std::array kNamedKeys = {
 constexpr std::array<std::uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
+// The keys of the main keyboard, row by row, unshifted and shifted, with the scan
+// code of each row's first key.
+struct KeyRow {
+  std::uint8_t firstScan;
+  std::string_view plain;
+  std::string_view shifted;
+};
+constexpr std::array kKeyRows = {
+    KeyRow{2, "1234567890-=", "!@#$%^&*()_+"},
+    KeyRow{16, "qwertyuiop[]", "QWERTYUIOP{}"},
+    KeyRow{30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    KeyRow{43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+};
+
 }  // namespace
+
+std::uint8_t ScanCodeOfChar(std::uint8_t ch) {
+  switch (ch) {
+    case 27:
+      return 1;  // Esc
+    case 8:
+      return 14;  // Backspace
+    case 9:
+      return 15;  // Tab
+    case 13:
+      return 28;  // Enter
+    case ' ':
+      return 57;
+    default:
+      break;
+  }
+  // Ctrl with a letter gives the letter's own scan code.
+  if (ch >= 1 && ch <= 26) return kLetterScans[ch - 1];
+  for (const KeyRow& row : kKeyRows) {
+    for (const std::string_view keys : {row.plain, row.shifted}) {
+      if (auto at = keys.find(static_cast<char>(ch)); at != std::string_view::npos)
+        return static_cast<std::uint8_t>(row.firstScan + at);
+    }
+  }
+  return 0;
+}
 
 std::optional<BiosKey> TranslateKeyName(std::string_view name) {
   for (const NamedKey& entry : kNamedKeys)

@@ -3,12 +3,19 @@
 // ncurses, "KEY_UP", "KEY_F(1)"); a typed character comes as its Unicode code.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "common/terminal.h"
 
 namespace host {
+
+// The scan code the PC keyboard (US layout) gives with a character, shifted or
+// not, and with Ctrl for the control characters; 0 for a character that has no key
+// of its own.  A terminal cannot tell the numeric keypad from the main keys, so
+// the main keys' codes stand for both.
+std::uint8_t ScanCodeOfChar(std::uint8_t ch);
 
 // The BIOS key of a named key; nothing for a key the PC keyboard does not have.
 std::optional<BiosKey> TranslateKeyName(std::string_view name);

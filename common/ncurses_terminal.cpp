@@ -479,7 +479,7 @@ void NcursesTerminal::TakeKey(int status, unsigned code) {
         return;
       }
     }
-    push(BiosKey{27, 0});
+    push(*TranslateChar(27));
     if (nextStatus != ERR) TakeKey(nextStatus, static_cast<unsigned>(next));
     return;
   }
@@ -505,7 +505,7 @@ BiosKey NcursesTerminal::WaitKey(const ScreenBuffer& screen) {
     Show(screen);
     if (!keys_.empty()) break;
     // After Shutdown no key can come; Esc backs out of whatever asks for one.
-    if (!active_) return BiosKey{27, 0};
+    if (!active_) return *TranslateChar(27);
     ReadInput(true);
   }
   const BiosKey key = keys_.front();

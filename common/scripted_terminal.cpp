@@ -1,6 +1,7 @@
 #include "common/scripted_terminal.h"
 
 #include "common/cp437.h"
+#include "common/key_table.h"
 
 namespace host {
 
@@ -25,7 +26,7 @@ ScriptedTerminal& ScriptedTerminal::Type(std::string_view text) {
 }
 
 ScriptedTerminal& ScriptedTerminal::Key(std::uint8_t ch) {
-  script_.push_back(Entry{BiosKey{ch, 0}, false});
+  script_.push_back(Entry{BiosKey{ch, ScanCodeOfChar(ch)}, false});
   return *this;
 }
 
@@ -35,7 +36,10 @@ ScriptedTerminal& ScriptedTerminal::Extended(std::uint8_t scan) {
 }
 
 ScriptedTerminal& ScriptedTerminal::TypeAhead(std::string_view text) {
-  for (char c : text) script_.push_back(Entry{BiosKey{static_cast<std::uint8_t>(c), 0}, true});
+  for (char c : text) {
+    const auto ch = static_cast<std::uint8_t>(c);
+    script_.push_back(Entry{BiosKey{ch, ScanCodeOfChar(ch)}, true});
+  }
   return *this;
 }
 

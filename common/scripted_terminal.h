@@ -28,7 +28,8 @@ class ScriptedTerminal : public Terminal {
  public:
   explicit ScriptedTerminal(int equipment = kEquipmentColour) : equipment_(equipment) {}
 
-  // Script building.  Every character of `text` is one key.
+  // Script building.  Every character of `text` is one key, with the scan code
+  // its key has on a PC keyboard.
   ScriptedTerminal& Type(std::string_view text);
   ScriptedTerminal& Key(std::uint8_t ch);
   // A key without a character code: 0, then `scan`.

@@ -284,6 +284,17 @@ TEST_F(ConsoleTest, ReadKeyGivesZeroThenTheScanCodeOfAnExtendedKey) {
   EXPECT_EQ(Text(1, 1, 3), "...");  // no echo
 }
 
+TEST_F(ConsoleTest, ReadBiosKeyGivesWholeKeysWithTheirScanCodes) {
+  term.Key(27).Extended(77).Key('6').Extended(80);
+  EXPECT_EQ(con.ReadBiosKey(), (BiosKey{27, 1}));
+  EXPECT_EQ(con.ReadBiosKey(), (BiosKey{0, 77}));
+  EXPECT_EQ(con.ReadBiosKey(), (BiosKey{'6', 7}));
+  // A key half read by ReadKey comes whole with its scan code.
+  EXPECT_EQ(con.ReadKey(), 0);
+  EXPECT_EQ(con.ReadBiosKey(), (BiosKey{0, 80}));
+  EXPECT_EQ(term.Waits().size(), 4u);
+}
+
 struct LineCase {
   const char* name;
   std::string previous;  // a line entered before, when not empty
