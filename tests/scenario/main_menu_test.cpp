@@ -147,7 +147,7 @@ TEST_F(MainMenuTest, LongTitleKeepsItsLastCharacter) {
 }
 
 TEST_F(MainMenuTest, KeySetsFollowTheWordLists) {
-  // With no words, C P S W are refused silently; with a word they are accepted.
+  // With no words, C P S W are refused silently: the one menu sees all five keys.
   PastBanner();
   terminal.Type("cpswx");
   ASSERT_TRUE(Run());
