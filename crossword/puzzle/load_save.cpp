@@ -111,11 +111,7 @@ void LoadSaveDialog(Session& s, char mode, bool quiet) {
       }
       name.clear();
     } else if (host::TestFile(s.files, name, 'R') == host::kDosOk) {
-      con.Write("  File exists, overwrite (y|n)? ");
-      std::uint8_t key;
-      do {
-        key = con.ReadKey();
-      } while (!InYesNoKeys(key));
+      const std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");
       con.EndLine();
       con.EndLine();
       if (!InYesKeys(key)) name.clear();
@@ -123,16 +119,16 @@ void LoadSaveDialog(Session& s, char mode, bool quiet) {
   }
 
   switch (host::PrepFile(con, s.files, name, mode, kPuzzleExtension, 2, high, normal)) {
-    case 0:
+    case host::kPrepOk:
       if (loading ? Load(s, name) : Save(s, name)) {
         s.windows.CloseWindow();
         return;
       }
       break;
-    case 1:
+    case host::kPrepNothingToDo:
       s.windows.CloseWindow();
       return;
-    case 2:
+    case host::kPrepAccessDenied:
       con.WriteLine("  If file is locked; unlock it, or choose another!");
       break;
     default:
