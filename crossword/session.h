@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/file_layer.h"
 #include "common/settings_store.h"
+#include "crossword/editor/editor.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/screen/colour_mode.h"
 #include "crossword/screen/prompts.h"
@@ -23,6 +24,7 @@ struct Session {
   host::SettingsStore& settings;
   ScreenRecords screens;
   CursorState cursor;
+  CursorSpeed speed;
   PuzzleState state;
   // True from the start of the run until the first reset and layout are done.
   bool StartingUp = true;

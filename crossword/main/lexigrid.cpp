@@ -1,5 +1,6 @@
 #include "crossword/main/lexigrid.h"
 
+#include "crossword/editor/editor.h"
 #include "crossword/main/define_puzzle.h"
 #include "crossword/main/spine.h"
 #include "crossword/puzzle/load_save.h"
@@ -28,11 +29,17 @@ void StartUp(Session& s) {
 bool Dispatch(Session& s, std::uint8_t letter) {
   ScreenArea& full = s.screens.FullScreenArea;
   switch (letter) {
+    case 'C':
+      EditClues(s.con, full, s.state);
+      break;
     case 'D':
       DefinePuzzle(s, 'N');
       break;
     case 'N':
       DefinePuzzle(s, 'E');
+      break;
+    case 'E':
+      EditPuzzle(s.con, s.cursor, s.speed, full, s.state);
       break;
     case 'L':
       LoadSaveDialog(s, 'R', false);
@@ -46,7 +53,7 @@ bool Dispatch(Session& s, std::uint8_t letter) {
     case 'X':
       return !QuitProgram(s, full);
     default:
-      // The clue editor, grid editor, printer selection, outputs, information viewer
+      // The printer selection, outputs, information viewer
       // and word lists come back to the menu until they are built.
       break;
   }

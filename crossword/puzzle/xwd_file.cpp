@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kChunkRecords = 4096;
 constexpr std::size_t kChunkBytes = kChunkRecords * kWordRecBytes;
 
+constexpr int kMinHeaderSize = 13;
 constexpr int kMaxHeaderSize = 23;
 
 // Collects encoded records and writes them in chunks.  The link field of each
@@ -100,7 +101,8 @@ int LoadPuzzle(PuzzleState& state, host::File& file) {
   const WordRec* header = state.AcrossList.First();
   if (header != nullptr && header->Col == 0) {
     state.Title = header->ClueText().substr(0, kMaxTitleChars);
-    state.Size = static_cast<std::int16_t>(std::min<int>(header->Len, kMaxHeaderSize));
+    // A damaged header may give any size; the grid keeps to the sizes there are.
+    state.Size = static_cast<std::int16_t>(std::clamp<int>(header->Len, kMinHeaderSize, kMaxHeaderSize));
   }
   ComputeLayout(state);
   return error;
