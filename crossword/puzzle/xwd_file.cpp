@@ -90,8 +90,15 @@ int LoadPuzzle(PuzzleState& state, host::File& file) {
     if (error != 0 || got == 0) break;
     filled += got;
     const std::size_t whole = filled - filled % kWordRecBytes;
-    for (std::size_t at = 0; at < whole; at += kWordRecBytes)
-      PostWord(state, DecodeWordRec(buffer.data() + at));
+    for (std::size_t at = 0; at < whole; at += kWordRecBytes) {
+      WordRec rec = DecodeWordRec(buffer.data() + at);
+      // A damaged header may give any size; the grid keeps to the sizes there
+      // are.  (A header is made afresh at every save, so nothing of the file is
+      // lost by it.)
+      if (rec.Kind == 'A' && rec.Row == 0 && rec.Col == 0)
+        rec.Len = static_cast<std::uint8_t>(std::clamp<int>(rec.Len, kMinHeaderSize, kMaxHeaderSize));
+      PostWord(state, rec);
+    }
     std::memmove(buffer.data(), buffer.data() + whole, filled - whole);
     filled -= whole;
   }
@@ -101,8 +108,7 @@ int LoadPuzzle(PuzzleState& state, host::File& file) {
   const WordRec* header = state.AcrossList.First();
   if (header != nullptr && header->Col == 0) {
     state.Title = header->ClueText().substr(0, kMaxTitleChars);
-    // A damaged header may give any size; the grid keeps to the sizes there are.
-    state.Size = static_cast<std::int16_t>(std::clamp<int>(header->Len, kMinHeaderSize, kMaxHeaderSize));
+    state.Size = static_cast<std::int16_t>(header->Len);
   }
   ComputeLayout(state);
   return error;

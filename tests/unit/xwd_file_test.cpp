@@ -181,10 +181,11 @@ TEST(LoadPuzzle, HeaderGivesTitleAndSize) {
   } cases[] = {
       {"header", FileRecord('A', 0, 0, 13, " ", "SMALL"), "SMALL", 13},
       {"size above 23", FileRecord('A', 0, 0, 40, " ", "BIG"), "BIG", 23},
-      {"size below 13 is taken", FileRecord('A', 0, 0, 5, " ", "TINY"), "TINY", 5},
+      {"size below 13", FileRecord('A', 0, 0, 5, " ", "TINY"), "TINY", 13},
       {"long title", FileRecord('A', 0, 0, 15, " ", std::string(50, 'T')), std::string(40, 'T'), 15},
       {"no header", FileRecord('A', 1, 1, 4, "WORD", "clue"), "KEEP", 19},
-      {"header of length 0 deletes", FileRecord('A', 0, 0, 0, " ", "NONE"), "KEEP", 19},
+      // A header of size 0 is still the header, not a request to delete one.
+      {"header of size 0", FileRecord('A', 0, 0, 0, " ", "NONE"), "NONE", 13},
   };
   for (const Case& c : cases) {
     PuzzleState state;
