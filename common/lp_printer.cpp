@@ -1,0 +1,173 @@
+#include "common/lp_printer.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <string>
+
+#include "common/cp437.h"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+// The two ends of a pipe, closed when they go out of scope unless already closed.
+struct Pipe {
+  int readEnd = -1;
+  int writeEnd = -1;
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  // Closing the write end tells lp the job is complete.  A close that is
+  // interrupted has still released the descriptor on Linux, so it is never retried.
+  void CloseRead() {
+    if (readEnd >= 0) ::close(readEnd);
+    readEnd = -1;
+  }
+  void CloseWrite() {
+    if (writeEnd >= 0) ::close(writeEnd);
+    writeEnd = -1;
+  }
+};
+
+// While it lives, SIGPIPE is blocked in this thread, so that a write to an lp that
+// has gone away fails with EPIPE instead of ending the program.  Drain() takes back
+// the SIGPIPE such a write left pending (but not one that was pending before), and
+// the destructor restores the thread's old signal mask.
+class SigpipeBlock {
+ public:
+  SigpipeBlock() {
+    sigemptyset(&pipeOnly_);
+    sigaddset(&pipeOnly_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly_, &oldMask_);
+    sigset_t pending;
+    sigemptyset(&pending);
+    wasPending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~SigpipeBlock() { pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr); }
+  SigpipeBlock(const SigpipeBlock&) = delete;
+  SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+  void Drain() {
+    if (wasPending_) return;
+    const timespec noWait{};
+    while (sigtimedwait(&pipeOnly_, nullptr, &noWait) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  sigset_t pipeOnly_;
+  sigset_t oldMask_;
+  bool wasPending_ = false;
+};
+
+// Writes all the bytes; false when the pipe broke or failed on the way.
+bool WriteAll(int fd, std::string_view bytes) {
+  SigpipeBlock block;
+  bool whole = true;
+  while (!bytes.empty()) {
+    std::size_t chunk = std::min<std::size_t>(bytes.size(), SSIZE_MAX);
+    ssize_t written = ::write(fd, bytes.data(), chunk);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      whole = false;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (!whole) block.Drain();
+  return whole;
+}
+
+// Starts lp with its standard input on the pipe's read end and its standard output
+// and error on /dev/null.  It gets a clean signal state (nothing blocked, SIGPIPE
+// at its default) and no descriptors beyond those three.  Returns the process id,
+// or -1 when lp could not be started.
+pid_t SpawnLp(char* const argv[], int stdinFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return -1;
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  bool ready = posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO) == 0 &&
+               posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+               posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+               posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0 &&
+#endif
+               posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0 &&
+               posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+               posix_spawnattr_setsigdefault(&attributes, &pipeOnly) == 0;
+  pid_t pid = -1;
+  if (ready && posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return ready ? pid : -1;
+}
+
+// Waits for lp to end; true when it exited with status 0.
+bool WaitSucceeded(pid_t pid) {
+  int status = 0;
+  pid_t ended;
+  do {
+    ended = ::waitpid(pid, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int LpPrinter::Print(std::string_view bytes, PrintKind kind) {
+  if (bytes.empty()) return kDosOk;
+  std::string converted;
+  if (kind == PrintKind::kText) {
+    converted = Cp437ToUtf8Text(bytes);
+    bytes = converted;
+  }
+
+  // Fixed words only: nothing a user typed ever becomes an argument.
+  char lp[] = "lp";
+  char silent[] = "-s";
+  char option[] = "-o";
+  char raw[] = "raw";
+  char* rawArgs[] = {lp, silent, option, raw, nullptr};
+  char* textArgs[] = {lp, silent, nullptr};
+
+  // Both ends are close-on-exec, so lp holds only the copy on its standard input,
+  // and no other program started meanwhile keeps the pipe open.
+  Pipe pipe;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return kDosDeviceError;
+  pipe.readEnd = ends[0];
+  pipe.writeEnd = ends[1];
+
+  pid_t pid = SpawnLp(kind == PrintKind::kRaw ? rawArgs : textArgs, pipe.readEnd);
+  if (pid < 0) return kDosDeviceError;
+  // Once lp holds the read end, it alone decides when the pipe breaks.
+  pipe.CloseRead();
+
+  bool whole = WriteAll(pipe.writeEnd, bytes);
+  pipe.CloseWrite();
+  bool succeeded = WaitSucceeded(pid);
+  return whole && succeeded ? kDosOk : kDosDeviceError;
+}
+
+}  // namespace host

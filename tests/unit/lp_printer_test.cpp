@@ -1,0 +1,264 @@
+#include "common/lp_printer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/scratch_dir.h"
+
+namespace host {
+namespace {
+
+using test_support::ScratchDir;
+
+// A scratch directory whose bin/ comes first on PATH, so that a stand-in `lp`
+// written there is the one the printer runs.  PATH is restored afterwards.
+class LpStandIn {
+ public:
+  LpStandIn() : bin_(dir_.Path() + "/bin") {
+    std::filesystem::create_directory(bin_);
+    const char* path = std::getenv("PATH");
+    if (path != nullptr) oldPath_ = path;
+    ::setenv("PATH", (bin_ + ":" + oldPath_.value_or("/usr/bin:/bin")).c_str(), 1);
+  }
+  ~LpStandIn() {
+    if (oldPath_) {
+      ::setenv("PATH", oldPath_->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+  LpStandIn(const LpStandIn&) = delete;
+  LpStandIn& operator=(const LpStandIn&) = delete;
+
+  // Writes bin/lp: it records its arguments (one a line) in "args" and the
+  // descriptors it was started with in "fds" ("number target" a line, taken
+  // before it opens anything itself, apart from the pipe of that very command);
+  // then it runs `body` in the scratch directory.
+  void Write(const std::string& body, mode_t mode = 0755) const {
+    std::string script =
+        "#!/bin/sh\n"
+        "fds=$(find /proc/$$/fd -mindepth 1 -printf '%f %l\\n')\n"
+        "cd '" +
+        dir_.Path() +
+        "' || exit 99\n"
+        "printf '%s\\n' \"$@\" > args\n"
+        "printf '%s\\n' \"$fds\" > fds\n" +
+        body + "\n";
+    ScratchDir::WriteBytes(Script(), script);
+    ::chmod(Script().c_str(), mode);
+  }
+
+  // What the stand-in's descriptors led to, by number.
+  std::map<int, std::string> Descriptors() const {
+    std::map<int, std::string> targets;
+    std::istringstream lines(Read("fds"));
+    int number;
+    std::string target;
+    while (lines >> number && std::getline(lines >> std::ws, target)) targets[number] = target;
+    return targets;
+  }
+
+  std::string Script() const { return bin_ + "/lp"; }
+  std::string Read(const std::string& name) const { return ScratchDir::ReadBytes(dir_.Path() + "/" + name); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.Path() + "/" + name); }
+
+ private:
+  ScratchDir dir_;
+  std::string bin_;
+  std::optional<std::string> oldPath_;
+};
+
+int OpenDescriptors() {
+  int count = 0;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (dir == nullptr) return -1;
+  while (const dirent* entry = ::readdir(dir))
+    if (entry->d_name[0] != '.') ++count;
+  ::closedir(dir);
+  return count;
+}
+
+bool SigpipeBlocked() {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  return sigismember(&mask, SIGPIPE) == 1;
+}
+
+bool SigpipePending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
+// What every job must leave behind, whatever became of it: no child left to reap,
+// no descriptor left open, and SIGPIPE neither blocked nor pending.
+void ExpectCleanAfter(int descriptorsBefore) {
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+  EXPECT_FALSE(SigpipeBlocked());
+  EXPECT_FALSE(SigpipePending());
+}
+
+std::string EveryByte(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 256);
+  return bytes;
+}
+
+TEST(LpPrinter, JobsReachLpWholeWithTheirKindsArguments) {
+  struct Case {
+    const char* name;
+    PrintKind kind;
+    std::string bytes;
+    std::string args;  // one a line
+    std::string received;
+  };
+  const std::string megabyte = EveryByte(1 << 20);
+  const Case cases[] = {
+      {"raw printer commands stay as they are", PrintKind::kRaw,
+       std::string("\x1B@\x1BG\xDB\xDB\xB0\r\n\x0C\x00\x7F\xFF", 14), "-s\n-o\nraw\n",
+       std::string("\x1B@\x1BG\xDB\xDB\xB0\r\n\x0C\x00\x7F\xFF", 14)},
+      {"a raw job larger than a pipe holds", PrintKind::kRaw, megabyte, "-s\n-o\nraw\n", megabyte},
+      {"text turns the upper half into UTF-8", PrintKind::kText,
+       "\xDB Stra\xE1"
+       "e\r\n\x0C\x1B\t|\x7F",
+       "-s\n",
+       "\xE2\x96\x88 Stra\xC3\x9F"
+       "e\r\n\x0C\x1B\t|\x7F"},
+      {"text of box lines and a pound sign", PrintKind::kText,
+       "\xC9\xCD\xBB \x9C"
+       "5\r\n",
+       "-s\n",
+       "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xC2\xA3"
+       "5\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LpStandIn lp;
+    lp.Write("cat > job");
+    // A descriptor the program holds open without close-on-exec must not reach lp.
+    int stray = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(stray, 0);
+    int descriptors = OpenDescriptors();
+    LpPrinter printer;
+    EXPECT_EQ(printer.Print(c.bytes, c.kind), kDosOk);
+    ExpectCleanAfter(descriptors);
+    ::close(stray);
+    EXPECT_EQ(lp.Read("args"), c.args);
+    EXPECT_TRUE(lp.Read("job") == c.received) << "job of " << lp.Read("job").size() << " bytes";
+    // lp's job number and complaints must not land on the screen, and lp gets
+    // neither the pipe's other end (it would never see the end of the job) nor
+    // the program's stray descriptor.
+    std::map<int, std::string> fds = lp.Descriptors();
+    EXPECT_EQ(fds[0].rfind("pipe:", 0), 0u) << fds[0];
+    EXPECT_EQ(fds[1], "/dev/null");
+    EXPECT_EQ(fds[2], "/dev/null");
+    for (const auto& [number, target] : fds) {
+      if (number <= 2) continue;
+      EXPECT_NE(target, fds[0]) << number;
+      EXPECT_NE(target, "/dev/null") << number;
+    }
+  }
+}
+
+TEST(LpPrinter, AnLpThatFailsOrStopsReadingIsADeviceError) {
+  // SIGPIPE at its default would end this program if a write to a closed pipe
+  // raised it, so surviving these cases is part of what they check.
+  struct sigaction action {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &action), 0);
+  ASSERT_EQ(action.sa_handler, SIG_DFL);
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> body;  // no lp on PATH at all when empty
+    std::size_t size;
+    mode_t mode = 0755;
+  };
+  const Case cases[] = {
+      {"reads everything, then exits 1", "cat > /dev/null; exit 1", 100},
+      {"exits 1 without reading", "exit 1", 100},
+      {"exits 0 without reading a large job", "exit 0", 1 << 20},
+      {"exits 1 without reading a large job", "exit 1", 1 << 20},
+      {"reads the start, then exits 0", "head -c 10 > /dev/null; exit 0", 1 << 20},
+      {"is killed after reading everything", "cat > /dev/null; kill -9 $$", 100},
+      {"cannot be executed", "cat > /dev/null", 100, 0644},
+      {"is not on PATH", std::nullopt, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LpStandIn lp;
+    if (c.body) {
+      lp.Write(*c.body, c.mode);
+    } else {
+      ::setenv("PATH", (lp.Script() + "-nowhere").c_str(), 1);
+    }
+    int descriptors = OpenDescriptors();
+    LpPrinter printer;
+    EXPECT_EQ(printer.Print(EveryByte(c.size), PrintKind::kRaw), kDosDeviceError);
+    ExpectCleanAfter(descriptors);
+  }
+}
+
+TEST(LpPrinter, ABrokenPipeLeavesTheCallersSignalStateAsItWas) {
+  struct Case {
+    const char* name;
+    bool blocked;  // SIGPIPE already blocked by the caller
+    bool pending;  // and one already waiting
+  };
+  const Case cases[] = {
+      {"not blocked", false, false},
+      {"blocked, none pending", true, false},
+      {"blocked with one pending", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LpStandIn lp;
+    lp.Write("exit 0");
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(c.blocked ? SIG_BLOCK : SIG_UNBLOCK, &pipeOnly, &before);
+    if (c.pending) ::raise(SIGPIPE);
+
+    LpPrinter printer;
+    EXPECT_EQ(printer.Print(EveryByte(1 << 20), PrintKind::kText), kDosDeviceError);
+    EXPECT_EQ(SigpipeBlocked(), c.blocked);
+    // The printer's own SIGPIPE is gone; the caller's is still there.
+    EXPECT_EQ(SigpipePending(), c.pending);
+
+    const timespec noWait{};
+    while (sigtimedwait(&pipeOnly, nullptr, &noWait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+}
+
+TEST(LpPrinter, AnEmptyJobSucceedsWithoutRunningLp) {
+  LpStandIn lp;
+  lp.Write("cat > job; exit 1");
+  LpPrinter printer;
+  EXPECT_EQ(printer.Print("", PrintKind::kRaw), kDosOk);
+  EXPECT_EQ(printer.Print("", PrintKind::kText), kDosOk);
+  EXPECT_FALSE(lp.Exists("args"));
+}
+
+}  // namespace
+}  // namespace host
