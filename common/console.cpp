@@ -47,6 +47,7 @@ void Console::MoveCursor(int column, int row) {
 }
 
 void Console::ScrollUp() {
+  ++scrolls_;
   for (int r = top_ - 1; r < bottom_ - 1; ++r)
     for (int c = left_ - 1; c < right_; ++c) screen_.At(c, r) = screen_.At(c, r + 1);
   for (int c = left_ - 1; c < right_; ++c) screen_.At(c, bottom_ - 1) = Cell{' ', attr_};

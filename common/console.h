@@ -61,6 +61,10 @@ class Console {
   std::uint8_t Attr() const { return attr_; }
   void SetAttr(std::uint8_t attr) { attr_ = attr; }
 
+  // How many times the text window has scrolled up since the console was made; a
+  // caller that remembered a position learns by how many rows it has moved up.
+  long Scrolls() const { return scrolls_; }
+
   void SetCursorVisible(bool visible) { screen_.cursorVisible = visible; }
   bool CursorVisible() const { return screen_.cursorVisible; }
 
@@ -103,6 +107,7 @@ class Console {
   ScreenBuffer screen_;
   int left_ = 1, top_ = 1, right_ = kScreenColumns, bottom_ = kScreenRows;
   std::uint8_t attr_ = 0x07;
+  long scrolls_ = 0;
   std::optional<std::uint8_t> pendingScan_;
   std::string previousLine_;
 };

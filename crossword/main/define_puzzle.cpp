@@ -8,6 +8,26 @@ namespace {
 constexpr int kSmallestSize = 13;
 constexpr int kLargestSize = 23;
 
+// Erases a refused entry whole and puts the cursor back behind the prompt at
+// (`column`, `row`).  The echo may have wrapped onto the rows below, and wherever
+// it or the line end went past the bottom the window scrolled, taking the prompt's
+// row up with it; `scrolls` is the console's count from before the entry.  Every
+// row from the prompt's down to the cursor's held nothing but the echo.  Should the
+// prompt itself have scrolled out of the window, the entry starts again on the top
+// row, which then held only echo too.
+void EraseEntry(host::Console& con, int column, int& row, long scrolls) {
+  const long moved = con.Scrolls() - scrolls;
+  const bool promptGone = moved >= row;
+  row = promptGone ? 1 : row - static_cast<int>(moved);
+  for (int r = con.CursorRow(); r > row; --r) {
+    con.MoveCursor(1, r);
+    con.ClearToEndOfRow();
+  }
+  con.MoveCursor(promptGone ? 1 : column, row);
+  con.ClearToEndOfRow();
+  con.MoveCursor(column, row);
+}
+
 }  // namespace
 
 void DefinePuzzle(Session& s, char mode) {
@@ -47,16 +67,17 @@ void DefinePuzzle(Session& s, char mode) {
         con.Write("..");
         con.WriteNumber(kLargestSize);
         con.Write("): ");
-        const int column = con.CursorColumn(), row = con.CursorRow();
+        const int column = con.CursorColumn();
+        int row = con.CursorRow();
         for (;;) {
+          const long scrolls = con.Scrolls();
           long size = 0;
           if (host::ConvertNumber(con.ReadLine().substr(0, 40), size) && size >= kSmallestSize &&
               size <= kLargestSize) {
             s.state.Size = static_cast<std::int16_t>(size);
             break;
           }
-          con.MoveCursor(column, row);
-          con.ClearToEndOfRow();
+          EraseEntry(con, column, row, scrolls);
         }
         reset = true;
       }

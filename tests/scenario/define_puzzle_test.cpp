@@ -1,6 +1,7 @@
 // Defining and renaming a puzzle through the main menu's D and N.
 
 #include <string>
+#include <vector>
 
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/lexigrid_run.h"
@@ -104,6 +105,59 @@ TEST_F(DefinePuzzleTest, SizePromptIsErasedAndAskedAgain) {
   EXPECT_EQ(Row(menu, 9).substr(22, 22), "    Define new puzzle.");
   EXPECT_EQ(Row(menu, 16).substr(22, 13), "    X - quit.");
   EXPECT_EQ(session->state.Size, 14);
+}
+
+// A refused size whose echo wrapped past the window's right edge, or made the window
+// scroll, is erased whole: the prompt comes back clean, right behind its text, and
+// stays there when the same entry is refused again.
+TEST_F(DefinePuzzleTest, RefusedSizeIsErasedWhereverItsEchoWent) {
+  const std::string kPrompt = "  Current puzzle size: 21 by 21 - new size (13..23): ";
+  // The dialog's interior: columns 12 to 69, rows 8 to 18.
+  auto interior = [](const host::ScreenBuffer& screen) {
+    std::vector<std::string> rows;
+    for (int row = 8; row <= 18; ++row) rows.push_back(Row(screen, row).substr(11, 58));
+    return rows;
+  };
+  struct Case {
+    const char* name;
+    std::string title;  // typed at the title prompt
+    std::string size;   // a refused entry, typed twice
+    int moved;          // rows the prompt moved up with the first refusal
+  } cases[] = {
+      {"short entry", "NEW", "12\r", 0},
+      {"entry wrapping past the edge", "NEW", "123456\r", 1},
+      {"entry scrolling the window twice", "NEW", std::string(70, '9') + "\r", 2},
+      {"prompt on the last row", std::string(54, 'T'), "12\r", 1},
+      {"wrapped and rubbed out on the last row", std::string(54, 'T'), "123456\b\b\b\b\b\b\r", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    terminal = host::ScriptedTerminal();
+    settings.stored.reset();  // size 21 at every start
+    PastBanner();
+    terminal.Key('d').Type(c.title).Type("\ry").Type(c.size).Type(c.size).Type("14\r").Key('x');
+    ASSERT_TRUE(Run());
+    // From the end: the menu, then the three keys of "14\r", then the two refusals.
+    const int keys = static_cast<int>(c.size.size());
+    const host::ScreenBuffer& asked = Wait(-4 - 2 * keys);
+    const host::ScreenBuffer& once = Wait(-4 - keys);
+    const host::ScreenBuffer& twice = Wait(-4);
+
+    const std::vector<std::string> before = interior(asked);
+    const int promptRow = asked.cursorRow + 1;
+    ASSERT_EQ(before[static_cast<std::size_t>(promptRow - 8)], kPrompt + "     ");
+    ASSERT_EQ(asked.cursorColumn + 1, 12 + 53);
+    // The dialog as it was, moved up by the scroll, with blank rows below.
+    std::vector<std::string> expected(before.begin() + c.moved, before.end());
+    expected.resize(before.size(), std::string(58, ' '));
+    EXPECT_EQ(interior(once), expected);
+    EXPECT_EQ(once.cursorColumn + 1, 12 + 53);
+    EXPECT_EQ(once.cursorRow + 1, promptRow - c.moved);
+    EXPECT_EQ(interior(twice), expected);
+    EXPECT_EQ(twice.cursorColumn + 1, 12 + 53);
+    EXPECT_EQ(twice.cursorRow + 1, promptRow - c.moved);
+    EXPECT_EQ(session->state.Size, 14);
+  }
 }
 
 }  // namespace

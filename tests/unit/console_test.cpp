@@ -71,14 +71,24 @@ struct OutputCase {
   std::string text;              // written from the window's top-left corner
   std::vector<std::string> rows;
   int column, row;  // the cursor afterwards, relative to the window
+  long scrolls;     // how often the window scrolled
 };
 
 TEST_F(ConsoleTest, WritesWrapsScrollsAndObeysControlCharacters) {
   const OutputCase cases[] = {
-      {"plain text", 3, 2, 8, 4, "abc", {"abc...", "......", "......"}, 4, 1},
-      {"wrap at the right edge", 3, 2, 8, 4, "abcdefgh", {"abcdef", "gh....", "......"}, 3, 2},
-      {"the last column wraps at once", 3, 2, 8, 4, "abcdef", {"abcdef", "......", "......"}, 1, 2},
-      {"scroll below the bottom", 3, 2, 8, 4, "aaaaaabbbbbbccccccdd", {"bbbbbb", "cccccc", "dd    "}, 3, 3},
+      {"plain text", 3, 2, 8, 4, "abc", {"abc...", "......", "......"}, 4, 1, 0},
+      {"wrap at the right edge", 3, 2, 8, 4, "abcdefgh", {"abcdef", "gh....", "......"}, 3, 2, 0},
+      {"the last column wraps at once", 3, 2, 8, 4, "abcdef", {"abcdef", "......", "......"}, 1, 2, 0},
+      {"scroll below the bottom",
+       3,
+       2,
+       8,
+       4,
+       "aaaaaabbbbbbccccccdd",
+       {"bbbbbb", "cccccc", "dd    "},
+       3,
+       3,
+       1},
       {"the bottom-right cell scrolls at once",
        3,
        2,
@@ -87,12 +97,13 @@ TEST_F(ConsoleTest, WritesWrapsScrollsAndObeysControlCharacters) {
        "aaaaaabbbbbbcccccc",
        {"bbbbbb", "cccccc", "      "},
        1,
-       3},
-      {"backspace stops at the left edge", 3, 2, 8, 4, "ab\b\b\bX", {"Xb....", "......", "......"}, 2, 1},
-      {"backspace only moves", 3, 2, 8, 4, "abc\bX", {"abX...", "......", "......"}, 4, 1},
-      {"carriage return", 3, 2, 8, 4, "abc\rX", {"Xbc...", "......", "......"}, 2, 1},
-      {"line feed keeps the column", 3, 2, 8, 4, "ab\nc", {"ab....", "..c...", "......"}, 4, 2},
-      {"line end", 3, 2, 8, 4, "ab\r\ncd", {"ab....", "cd....", "......"}, 3, 2},
+       3,
+       1},
+      {"backspace stops at the left edge", 3, 2, 8, 4, "ab\b\b\bX", {"Xb....", "......", "......"}, 2, 1, 0},
+      {"backspace only moves", 3, 2, 8, 4, "abc\bX", {"abX...", "......", "......"}, 4, 1, 0},
+      {"carriage return", 3, 2, 8, 4, "abc\rX", {"Xbc...", "......", "......"}, 2, 1, 0},
+      {"line feed keeps the column", 3, 2, 8, 4, "ab\nc", {"ab....", "..c...", "......"}, 4, 2, 0},
+      {"line end", 3, 2, 8, 4, "ab\r\ncd", {"ab....", "cd....", "......"}, 3, 2, 0},
       {"line feed on the bottom row scrolls",
        3,
        2,
@@ -101,7 +112,8 @@ TEST_F(ConsoleTest, WritesWrapsScrollsAndObeysControlCharacters) {
        "a\r\nb\r\nc\n",
        {"b.....", "c.....", "      "},
        2,
-       3},
+       3,
+       1},
       {"whole screen wraps at column 80",
        1,
        1,
@@ -110,15 +122,18 @@ TEST_F(ConsoleTest, WritesWrapsScrollsAndObeysControlCharacters) {
        std::string(82, 'x'),
        {std::string(80, 'x'), "xx" + std::string(78, '.')},
        3,
-       2},
-      {"one-column window", 10, 10, 10, 11, "abc", {"c", " "}, 1, 2},
+       2,
+       0},
+      {"one-column window", 10, 10, 10, 11, "abc", {"c", " "}, 1, 2, 2},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (Cell& cell : con.Screen().cells) cell = kMarker;
     con.SetAttr(0x1E);
     con.SelectWindow(c.left, c.top, c.right, c.bottom);
+    const long scrolledBefore = con.Scrolls();
     con.Write(c.text);
+    EXPECT_EQ(con.Scrolls() - scrolledBefore, c.scrolls);
     std::vector<std::string> rows = WindowRows();
     rows.resize(c.rows.size());
     EXPECT_EQ(rows, c.rows);
