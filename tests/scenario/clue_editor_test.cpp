@@ -276,6 +276,16 @@ TEST_F(ClueEditorTest, FirstAcrossWordOfAnUnsavedPuzzleIsOffered) {
   EXPECT_EQ(session->state.AcrossList.First()->ClueText(), "Pet");
 }
 
+// Only the across list carries the header: a down word is offered even when a
+// damaged file gives it column 0.
+TEST_F(ClueEditorTest, DownListSkipsNothing) {
+  StartWith(XwdRecord('D', 0, 1, 3, "ZED", "Last letter") + XwdRecord('D', 2, 1, 3, "YAK", "Ox"));
+  terminal.Key('c').Type("\r\r");
+  ProceedAndQuit(false);
+  ASSERT_TRUE(Run());
+  ExpectRows(Wait(3), 6, {"ACROSS:", "", "DOWN:", "", "ZED: Last letter", "? ", "", "YAK: Ox", "? "}, "down");
+}
+
 TEST_F(ClueEditorTest, WalkScrollsBelowTheInstructions) {
   std::string records;
   std::vector<std::string> transcript = {"ACROSS:"};
