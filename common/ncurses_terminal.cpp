@@ -337,7 +337,7 @@ NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FIL
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(25);
+  set_escdelay(kEscapeDelayMs);
 
   if (Has(set_a_foreground) && Has(set_a_background)) {
     if (max_colors >= 16) {
@@ -451,52 +451,54 @@ void NcursesTerminal::Resized() {
   lastShow_ = {};
 }
 
-void NcursesTerminal::TakeKey(int status, unsigned code) {
-  auto push = [this](BiosKey key) {
-    // Keys typed while the terminal is too small to show the screen are not the
-    // program's: the user cannot see what they would act on.
-    if (view_.fits) keys_.push_back(key);
-  };
+void NcursesTerminal::TakeInput(int status, unsigned code) {
   if (status == KEY_CODE_YES) {
     if (code == KEY_RESIZE) {
+      decoder_.TakeSilence();
+      QueueDecodedKeys();
       Resized();
       return;
     }
     const char* name = keyname(static_cast<int>(code));
-    if (name == nullptr) return;
-    if (std::optional<BiosKey> key = TranslateKeyName(name)) push(*key);
+    decoder_.TakeNamed(name != nullptr ? name : "");
     return;
   }
-  if (code == 27) {
-    // Esc and a key at once is how the terminal sends Alt with that key; ncurses
-    // has already waited the escape delay for it.
-    wtimeout(stdscr, 0);
-    wint_t next = 0;
-    const int nextStatus = wget_wch(stdscr, &next);
-    if (nextStatus == OK) {
-      if (std::optional<BiosKey> alt = TranslateAltChar(static_cast<char32_t>(next))) {
-        push(*alt);
-        return;
-      }
-    }
-    push(*TranslateChar(27));
-    if (nextStatus != ERR) TakeKey(nextStatus, static_cast<unsigned>(next));
-    return;
+  decoder_.TakeChar(static_cast<char32_t>(code));
+}
+
+void NcursesTerminal::QueueDecodedKeys() {
+  for (const BiosKey& key : decoder_.Keys()) {
+    // Keys typed while the terminal is too small to show the screen are not the
+    // program's: the user cannot see what they would act on.
+    if (view_.fits) keys_.push_back(key);
   }
-  if (std::optional<BiosKey> key = TranslateChar(static_cast<char32_t>(code))) push(*key);
+  decoder_.Keys().clear();
 }
 
 bool NcursesTerminal::ReadInput(bool block) {
   if (!active_) return false;
   wtimeout(stdscr, block ? -1 : 0);
   wint_t code = 0;
-  const int status = wget_wch(stdscr, &code);
+  int status = wget_wch(stdscr, &code);
   if (status == ERR) {
     if (block && ++failedReads_ >= kFailedReadsBeforeHangUp) std::raise(SIGHUP);
     return false;
   }
   failedReads_ = 0;
-  TakeKey(status, static_cast<unsigned>(code));
+  TakeInput(status, static_cast<unsigned>(code));
+  // What follows an Esc belongs to it only when it comes at once: ncurses has
+  // already waited the escape delay for the byte after the Esc, and the rest of a
+  // sequence gets that long again.
+  while (decoder_.EscapeOpen()) {
+    wtimeout(stdscr, decoder_.WaitMs());
+    status = wget_wch(stdscr, &code);
+    if (status == ERR) {
+      decoder_.TakeSilence();
+      break;
+    }
+    TakeInput(status, static_cast<unsigned>(code));
+  }
+  QueueDecodedKeys();
   return true;
 }
 

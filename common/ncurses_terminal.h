@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/key_table.h"
 #include "common/terminal.h"
 #include "common/terminal_attr.h"
 #include "common/terminal_view.h"
@@ -50,7 +51,10 @@ class NcursesTerminal : public Terminal {
   // Reads what the terminal has (waiting for it when `block`) into the key queue;
   // false when nothing came.
   bool ReadInput(bool block);
-  void TakeKey(int status, unsigned code);
+  // One thing ncurses read: a character, or with KEY_CODE_YES a key it decoded.
+  void TakeInput(int status, unsigned code);
+  // Moves the keys the decoder has finished into the queue.
+  void QueueDecodedKeys();
   void Resized();
 
   std::string program_;
@@ -60,6 +64,7 @@ class NcursesTerminal : public Terminal {
   ColourDepth depth_ = ColourDepth::kNone;
   int equipment_ = kEquipmentColour;
 
+  KeyDecoder decoder_;
   std::deque<BiosKey> keys_;
   ScreenBuffer shown_;       // what the terminal shows now
   bool shownValid_ = false;  // false: the next show draws every cell anew

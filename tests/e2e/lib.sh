@@ -106,6 +106,8 @@ start_lexigrid() {
 send_key() { e2e_tmux send-keys -t "$E2E_SESSION" "$1"; }
 # send_text TEXT: the characters of TEXT, typed in one go (for a line input).
 send_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+# send_bytes HEX...: raw bytes, in one go, as a terminal sends a key's sequence.
+send_bytes() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
 
 # What the pane shows, one line per row; screen_colours with the attributes as
 # escape sequences.

@@ -1,6 +1,7 @@
 # Keys from a real terminal arrive as the BIOS gives them: a function key as 0
-# and its scan code, Esc with a letter as Alt, a lone Esc after the escape delay,
-# Backspace as 8, and typed Unicode as its code page 437 byte.
+# and its scan code, Esc with a key as Alt, an unknown escape sequence as nothing,
+# a lone Esc after the escape delay, Backspace as 8, and typed Unicode as its code
+# page 437 byte.
 source "$(dirname "$0")/lib.sh"
 
 start_lexigrid 80 25
@@ -22,6 +23,24 @@ send_text "junk"
 wait_for_text ">> junk"
 send_key Escape
 wait_for_text_gone "junk"
+
+# Alt with a key that is no letter or digit is that key's own extended key, which
+# the line input ignores: Alt-Backspace does not wipe the line as an Esc would,
+# nor does Alt-Enter end it.
+send_text "keep"
+wait_for_text ">> keep"
+send_key M-BSpace
+send_key M-Enter
+send_text "s"
+wait_for_text ">> keeps"
+# A sequence the terminal's description does not know goes whole: nothing is typed.
+send_bytes 1b 5b 32 39 7e
+send_text "!"
+wait_for_text ">> keeps!"
+_screen_lacks "[29~" || fail "the unknown sequence was typed"
+_screen_lacks "Zap the current puzzle" || fail "Alt-Enter ended the title"
+send_key Escape
+wait_for_text_gone "keeps!"
 
 # The euro sign has no code page 437 byte and is dropped; Backspace then takes
 # back the blank before it.
