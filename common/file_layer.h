@@ -34,7 +34,9 @@ class File {
 };
 
 // A file written beside its target and put in the target's place only by Commit,
-// so that a failure part of the way leaves the old file as it was.
+// so that a failure part of the way leaves the old file as it was.  Where the
+// target's folder takes no new file but the target itself can be written, the
+// target is written over in place instead, still only by Commit.
 class ReplacementFile : public File {
  public:
   // Closes the temporary file and renames it over the target.

@@ -219,6 +219,102 @@ class PosixReplacement : public ReplacementFile {
   int finished_ = kDosOk;
 };
 
+// The target itself, written over where its folder takes no temporary file beside
+// it.  The bytes are kept until Commit, which first makes room for all of them, so
+// that a full disk or a file-size limit leaves the old file as it was; only a
+// failure while the bytes themselves go out can leave it part old, part new.
+// Close, or destruction, without Commit leaves the file untouched.  Like the
+// temporary file, it holds only what was written and reads at its end.
+class PosixInPlace : public ReplacementFile {
+ public:
+  explicit PosixInPlace(int fd) : fd_(fd) {}
+  ~PosixInPlace() override { Abandon(); }
+  PosixInPlace(const PosixInPlace&) = delete;
+  PosixInPlace& operator=(const PosixInPlace&) = delete;
+
+  int Read(void*, std::size_t, std::size_t& got) override {
+    got = 0;
+    return fd_ < 0 ? kDosFileNotOpen : kDosOk;
+  }
+
+  int Write(const void* data, std::size_t size) override {
+    if (fd_ < 0) return kDosFileNotOpen;
+    bytes_.append(static_cast<const char*>(data), size);
+    return kDosOk;
+  }
+
+  int Close() override {
+    Abandon();
+    return kDosOk;
+  }
+
+  int Commit() override {
+    if (fd_ < 0) return finished_;
+    int error = Finish();
+    int fd = fd_;
+    fd_ = -1;
+    if (int closed = CloseFd(fd); error == kDosOk) error = closed;
+    finished_ = error;
+    return error;
+  }
+
+ private:
+  int Finish() {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return DosErrorFromErrno(errno);
+    const off_t oldSize = st.st_size;
+    const auto newSize = static_cast<off_t>(bytes_.size());
+    if (newSize > oldSize) {
+      int error;
+      do {
+        error = ::posix_fallocate(fd_, 0, newSize);
+      } while (error == EINTR);
+      if (error != 0) {
+        // Whatever part of the room was made goes again.
+        while (::ftruncate(fd_, oldSize) != 0 && errno == EINTR) {
+        }
+        return DosErrorFromErrno(error);
+      }
+    }
+    const char* data = bytes_.data();
+    std::size_t left = bytes_.size();
+    off_t at = 0;
+    while (left > 0) {
+      ssize_t n = ::pwrite(fd_, data, left, at);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return DosErrorFromErrno(errno);
+      }
+      data += n;
+      at += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    if (newSize < oldSize) {
+      int truncated;
+      do {
+        truncated = ::ftruncate(fd_, newSize);
+      } while (truncated != 0 && errno == EINTR);
+      if (truncated != 0) return DosErrorFromErrno(errno);
+    }
+    int synced;
+    do {
+      synced = ::fsync(fd_);
+    } while (synced != 0 && errno == EINTR);
+    return synced != 0 ? DosErrorFromErrno(errno) : kDosOk;
+  }
+
+  void Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    finished_ = kDosFileNotOpen;
+  }
+
+  int fd_;
+  std::string bytes_;
+  int finished_ = kDosOk;
+};
+
 }  // namespace
 
 int DosErrorFromErrno(int hostError) {
@@ -343,12 +439,17 @@ int PosixFileSystem::HostPath(std::string_view name, std::string& path) const {
   return kDosOk;
 }
 
+int PosixFileSystem::OpenHost(const std::string& path, int flags, unsigned mode) {
+  const int fd = OpenPath(path, flags, static_cast<mode_t>(mode));
+  return fd >= 0 ? fd : -errno;
+}
+
 int PosixFileSystem::Open(std::string_view name, OpenMode mode, std::unique_ptr<File>& file) {
   file.reset();
   std::string path;
   if (int error = HostPath(name, path); error != kDosOk) return error;
-  int fd = OpenPath(path, mode == OpenMode::kReadWrite ? O_RDWR : O_RDONLY);
-  if (fd < 0) return FailureOn(errno, path);
+  int fd = OpenHost(path, mode == OpenMode::kReadWrite ? O_RDWR : O_RDONLY, 0);
+  if (fd < 0) return FailureOn(-fd, path);
   // A directory opens read-only on this host, but it is no file to the programs.
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -375,8 +476,8 @@ int PosixFileSystem::Create(std::string_view name, std::unique_ptr<File>& file) 
   file.reset();
   std::string path;
   if (int error = HostPath(name, path); error != kDosOk) return error;
-  int fd = OpenPath(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) return FailureOn(errno, path);
+  int fd = OpenHost(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return FailureOn(-fd, path);
   file = std::make_unique<PosixFile>(fd);
   return kDosOk;
 }
@@ -413,11 +514,18 @@ int PosixFileSystem::CreateReplacement(std::string_view name, std::unique_ptr<Re
                             std::to_string(++counter) + ".tmp";
     // A new file gets 0666 less the umask from open itself; a replaced one keeps
     // the mode of the old one.
-    int fd = OpenPath(temporary, O_RDWR | O_CREAT | O_EXCL, exists ? 0600 : 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return FailureOn(errno, temporary);
+    int fd = OpenHost(temporary, O_RDWR | O_CREAT | O_EXCL, exists ? 0600 : 0666);
+    if (fd == -EEXIST) continue;
+    if (fd < 0 && exists && (fd == -EACCES || fd == -EPERM)) {
+      // The folder takes no new file, but the file may still be written over, after
+      // the same test as TestCreate's, which never empties it.
+      const int inPlace = OpenHost(target, O_WRONLY, 0);
+      if (inPlace >= 0) {
+        file = std::make_unique<PosixInPlace>(inPlace);
+        return kDosOk;
+      }
     }
+    if (fd < 0) return FailureOn(-fd, temporary);
     if (exists) ::fchmod(fd, mode);
     file = std::make_unique<PosixReplacement>(fd, std::move(temporary), std::move(target));
     return kDosOk;
@@ -432,16 +540,16 @@ int PosixFileSystem::TestCreate(std::string_view name) {
   // created exclusively and removed again.  Two rounds cover a file that appears
   // or goes between the two opens.
   for (int round = 0; round < 2; ++round) {
-    int fd = OpenPath(path, O_WRONLY);
+    int fd = OpenHost(path, O_WRONLY, 0);
     if (fd >= 0) return CloseFd(fd);
-    if (errno != ENOENT) return FailureOn(errno, path);
-    fd = OpenPath(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd != -ENOENT) return FailureOn(-fd, path);
+    fd = OpenHost(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       int error = CloseFd(fd);
       ::unlink(path.c_str());
       return error;
     }
-    if (errno != EEXIST) return FailureOn(errno, path);
+    if (fd != -EEXIST) return FailureOn(-fd, path);
   }
   return DosErrorFromErrno(EEXIST);
 }

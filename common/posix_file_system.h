@@ -26,6 +26,13 @@ class PosixFileSystem : public FileSystem {
   // Returns 0, or kDosPathNotFound when a directory on the way does not exist.
   int HostPath(std::string_view name, std::string& path) const;
 
+ protected:
+  // Opens a host path as open(2) does, retrying an interrupted call: a descriptor,
+  // or minus the host error.  Every file this file system opens comes through
+  // here, so that a test can play a folder or a file that refuses, which
+  // permissions cannot do for root.
+  virtual int OpenHost(const std::string& path, int flags, unsigned mode);
+
  private:
   std::string home_;
 };

@@ -66,8 +66,9 @@ bool Load(Session& s, const std::string& name) {
 }
 
 // Saves through a temporary file that replaces the old one only when every record
-// is written, so a failed save leaves the old file, FileName and Modified as they
-// were.
+// is written (or, in a folder that takes no new file, writes the old one over once
+// every record is ready), so a failed save leaves the old file, FileName and
+// Modified as they were.
 bool Save(Session& s, const std::string& name) {
   std::unique_ptr<host::ReplacementFile> file;
   int error = s.files.CreateReplacement(name, file);

@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/lexigrid_run.h"
+#include "tests/support/refusing_file_system.h"
 #include "tests/support/xwd_bytes.h"
 
 namespace lexigrid::testing {
@@ -287,6 +290,46 @@ TEST_F(LoadSaveTest, SaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ScratchDir::ReadBytes("OLD.XWD"), kOldFile);
+}
+
+// A folder that takes no new file still lets a writable puzzle file in it be saved
+// over; a new file there is refused, as the name test finds.
+TEST_F(LoadSaveTest, SaveInAFolderThatTakesNoNewFiles) {
+  ::mkdir("RO", 0755);
+  struct Case {
+    const char* keys;  // after S
+    const char* savedTo;
+    const char* message;  // shown in the dialog, if anything
+  } cases[] = {
+      {"y", "RO/OLD.XWD", nullptr},
+      {"nRO\\NEW\r ", nullptr, "  If file is locked; unlock it, or choose another!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScratchDir::WriteBytes("RO/OLD.XWD", kOldFile);
+    StoreFileName("RO/OLD.XWD");
+    host::test_support::RefusingFileSystem refusing;
+    refusing.RefuseNewEntriesIn("RO", EACCES);
+    fileSystem = &refusing;
+    Restart();
+    terminal.Type("nRENAMED\r").Key('s').Type(c.keys).Type(c.savedTo ? "x" : "xyy");
+    ASSERT_TRUE(Run());
+    fileSystem = &files;
+    EXPECT_EQ(FindWait("  Cannot save puzzle: "), -1);
+    if (c.message) {
+      EXPECT_GE(FindWait(c.message), 0);
+    }
+    EXPECT_EQ(session->state.Modified, c.savedTo == nullptr);
+    EXPECT_EQ(session->state.FileName, "RO/OLD.XWD");
+    const std::string saved = ScratchDir::ReadBytes("RO/OLD.XWD");
+    if (c.savedTo) {
+      ASSERT_EQ(saved.size(), 3u * 96);
+      EXPECT_EQ(saved.substr(28, 8), std::string("\x07RENAMED"));
+    } else {
+      EXPECT_EQ(saved, kOldFile);
+    }
+    EXPECT_FALSE(std::filesystem::exists("RO/NEW.Xwd"));
+  }
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "tests/support/fault_file_system.h"
+#include "tests/support/refusing_file_system.h"
 #include "tests/support/scratch_dir.h"
 
 namespace host {
@@ -344,6 +346,146 @@ TEST_F(PosixFileSystemTest, ReplacementFailingAtTheFileSizeLimitKeepsTheOldFile)
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ScratchDir::ReadBytes("PUZ.XWD"), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"PUZ.XWD"});
+}
+
+// A folder that takes no new file (the temporary one) while the file in it can be
+// written: the file is written over in place, and only by Commit.  A hard link to
+// it sees the new bytes, as it would not after a rename.
+TEST_F(PosixFileSystemTest, FolderRefusingTheTemporaryFileGetsTheFileWrittenInPlace) {
+  ASSERT_EQ(::mkdir("ro", 0755), 0);
+  test_support::RefusingFileSystem refusing;
+  refusing.RefuseNewEntriesIn("ro", EACCES);
+  const struct {
+    const char* old;
+    std::string bytes;  // written in two parts
+  } cases[] = {
+      {"the old puzzle, longer than the new one", "new bytes"},
+      {"old", "new bytes, longer than the old ones"},
+      {"same size", "SAME SIZE"},
+      {"old", ""},
+      {"", "into an empty file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.old);
+    std::remove("link.xwd");
+    ScratchDir::WriteBytes("ro/puz.xwd", c.old);
+    ASSERT_EQ(::chmod("ro/puz.xwd", 0604), 0);
+    ASSERT_EQ(::link("ro/puz.xwd", "link.xwd"), 0);
+    std::unique_ptr<ReplacementFile> file;
+    ASSERT_EQ(refusing.CreateReplacement("RO\\PUZ.XWD", file), kDosOk);
+    const std::size_t half = c.bytes.size() / 2;
+    ASSERT_EQ(file->Write(c.bytes.data(), half), kDosOk);
+    ASSERT_EQ(file->Write(c.bytes.data() + half, c.bytes.size() - half), kDosOk);
+    EXPECT_EQ(ScratchDir::ReadBytes("ro/puz.xwd"), c.old);  // nothing changes before Commit
+    ASSERT_EQ(file->Commit(), kDosOk);
+    EXPECT_EQ(file->Commit(), kDosOk);
+    EXPECT_EQ(file->Close(), kDosOk);
+    EXPECT_EQ(ScratchDir::ReadBytes("ro/puz.xwd"), c.bytes);
+    EXPECT_EQ(ScratchDir::ReadBytes("link.xwd"), c.bytes);
+    EXPECT_EQ(Entries("ro"), std::vector<std::string>{"puz.xwd"});
+    struct stat st;
+    ASSERT_EQ(::stat("ro/puz.xwd", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+  }
+
+  // Where the folder takes the temporary file, the old file is replaced, not
+  // written over: the link keeps the old bytes.
+  std::remove("link.xwd");
+  ScratchDir::WriteBytes("puz.xwd", "old");
+  ASSERT_EQ(::link("puz.xwd", "link.xwd"), 0);
+  std::unique_ptr<ReplacementFile> file;
+  ASSERT_EQ(refusing.CreateReplacement("puz.xwd", file), kDosOk);
+  ASSERT_EQ(file->Write("new", 3), kDosOk);
+  ASSERT_EQ(file->Commit(), kDosOk);
+  EXPECT_EQ(ScratchDir::ReadBytes("puz.xwd"), "new");
+  EXPECT_EQ(ScratchDir::ReadBytes("link.xwd"), "old");
+}
+
+TEST_F(PosixFileSystemTest, FileWrittenInPlaceIsLeftAloneWithoutCommit) {
+  ASSERT_EQ(::mkdir("ro", 0755), 0);
+  test_support::RefusingFileSystem refusing;
+  refusing.RefuseNewEntriesIn("ro", EACCES);
+  const std::string old = "the old puzzle";
+  ScratchDir::WriteBytes("ro/puz.xwd", old);
+  {  // dropped without Commit
+    std::unique_ptr<ReplacementFile> file;
+    ASSERT_EQ(refusing.CreateReplacement("ro/puz.xwd", file), kDosOk);
+    ASSERT_EQ(file->Write("half", 4), kDosOk);
+  }
+  EXPECT_EQ(ScratchDir::ReadBytes("ro/puz.xwd"), old);
+  {  // closed instead of committed
+    std::unique_ptr<ReplacementFile> file;
+    ASSERT_EQ(refusing.CreateReplacement("ro/puz.xwd", file), kDosOk);
+    ASSERT_EQ(file->Write("half", 4), kDosOk);
+    EXPECT_EQ(file->Close(), kDosOk);
+    EXPECT_NE(file->Commit(), kDosOk);
+    EXPECT_NE(file->Write("more", 4), kDosOk);
+  }
+  EXPECT_EQ(ScratchDir::ReadBytes("ro/puz.xwd"), old);
+  EXPECT_EQ(Entries("ro"), std::vector<std::string>{"puz.xwd"});
+}
+
+// Only a folder that refuses the temporary file for want of permission, over a
+// file that can be written, gets the file written in place; everything else fails
+// as before and touches nothing.
+TEST_F(PosixFileSystemTest, NoWritingInPlaceWhereTheFileOrTheFailureForbidsIt) {
+  ASSERT_EQ(::mkdir("ro", 0755), 0);
+  const struct {
+    const char* what;
+    const char* name;
+    int folderError;
+    bool fileRefused;
+    int expected;
+  } cases[] = {
+      {"a new file", "ro/new.xwd", EACCES, false, kDosAccessDenied},
+      {"a file that refuses writing too", "ro/puz.xwd", EACCES, true, kDosAccessDenied},
+      {"a read-only file system", "ro/puz.xwd", EROFS, false, kDosAccessDenied},
+      {"a full disk", "ro/puz.xwd", ENOSPC, false, DosErrorFromErrno(ENOSPC)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir::WriteBytes("ro/puz.xwd", "old");
+    test_support::RefusingFileSystem refusing;
+    refusing.RefuseNewEntriesIn("ro", c.folderError);
+    if (c.fileRefused) refusing.RefuseWritingTo("ro/puz.xwd");
+    std::unique_ptr<ReplacementFile> file;
+    EXPECT_EQ(refusing.CreateReplacement(c.name, file), c.expected);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(ScratchDir::ReadBytes("ro/puz.xwd"), "old");
+    EXPECT_EQ(Entries("ro"), std::vector<std::string>{"puz.xwd"});
+  }
+}
+
+// In place, room for the new bytes is made before any old byte is overwritten: a
+// file that cannot grow that far keeps its old contents.  The child process may
+// write only 4096 bytes.
+TEST_F(PosixFileSystemTest, FileWrittenInPlacePastTheFileSizeLimitKeepsItsOldBytes) {
+  ASSERT_EQ(::mkdir("ro", 0755), 0);
+  std::string old(1000, 'o');
+  old += "end";
+  ScratchDir::WriteBytes("ro/PUZ.XWD", old);
+
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+    test_support::RefusingFileSystem childFiles;
+    childFiles.RefuseNewEntriesIn("ro", EACCES);
+    std::unique_ptr<ReplacementFile> file;
+    if (childFiles.CreateReplacement("ro/puz.xwd", file) != kDosOk) ::_exit(11);
+    std::string big(10000, 'n');
+    if (file->Write(big.data(), big.size()) != kDosOk) ::_exit(12);
+    if (file->Commit() != DosErrorFromErrno(EFBIG)) ::_exit(13);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ScratchDir::ReadBytes("ro/PUZ.XWD"), old);
+  EXPECT_EQ(Entries("ro"), std::vector<std::string>{"PUZ.XWD"});
 }
 
 }  // namespace
