@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/file_layer.h"
+#include "common/printer_device.h"
 #include "common/settings_store.h"
 #include "crossword/editor/editor.h"
 #include "crossword/puzzle/puzzle_state.h"
@@ -15,13 +16,15 @@
 namespace lexigrid {
 
 struct Session {
-  Session(host::Terminal& terminal, host::FileSystem& fileSystem, host::SettingsStore& settingsStore)
-      : con(terminal), windows(con), files(fileSystem), settings(settingsStore) {}
+  Session(host::Terminal& terminal, host::FileSystem& fileSystem, host::SettingsStore& settingsStore,
+          host::PrinterDevice& printerDevice)
+      : con(terminal), windows(con), files(fileSystem), settings(settingsStore), printer(printerDevice) {}
 
   host::Console con;
   WindowStack windows;
   host::FileSystem& files;
   host::SettingsStore& settings;
+  host::PrinterDevice& printer;
   ScreenRecords screens;
   CursorState cursor;
   CursorSpeed speed;

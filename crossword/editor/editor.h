@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "common/console.h"
+#include "common/file_layer.h"
+#include "common/printer_device.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/screen/prompts.h"
 #include "crossword/screen/screen_area.h"
+#include "crossword/screen/window_stack.h"
 
 namespace lexigrid {
 
@@ -24,5 +27,10 @@ void EditPuzzle(host::Console& con, CursorState& cursor, CursorSpeed& speed, con
 
 // Walks the across words, then the down words, and takes a new clue for each.
 void EditClues(host::Console& con, const ScreenArea& area, PuzzleState& state);
+
+// Shows the word lists a page at a time and offers to copy them to the printer
+// or a print file.
+void ShowWordLists(host::Console& con, WindowStack& windows, const WindowDef& dialog, host::FileSystem& files,
+                   host::PrinterDevice& printer, const ScreenArea& area, const PuzzleState& state);
 
 }  // namespace lexigrid

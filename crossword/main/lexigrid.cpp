@@ -3,6 +3,7 @@
 #include "crossword/editor/editor.h"
 #include "crossword/main/define_puzzle.h"
 #include "crossword/main/spine.h"
+#include "crossword/output/output.h"
 #include "crossword/puzzle/load_save.h"
 #include "crossword/session.h"
 
@@ -41,6 +42,26 @@ bool Dispatch(Session& s, std::uint8_t letter) {
     case 'E':
       EditPuzzle(s.con, s.cursor, s.speed, full, s.state);
       break;
+    case 'M':
+      SelectPrinter(s.con, s.windows, s.screens.LargeWindow, s.state);
+      break;
+    case 'P': {
+      OutputContext outputs{s.con,
+                            s.windows,
+                            s.screens.LargeWindow,
+                            s.screens.DialogWindow,
+                            s.files,
+                            s.printer,
+                            s.cursor,
+                            full,
+                            s.state,
+                            {}};
+      PuzzleOutputs(outputs);
+      break;
+    }
+    case 'W':
+      ShowWordLists(s.con, s.windows, s.screens.DialogWindow, s.files, s.printer, full, s.state);
+      break;
     case 'L':
       LoadSaveDialog(s, 'R', false);
       break;
@@ -53,8 +74,7 @@ bool Dispatch(Session& s, std::uint8_t letter) {
     case 'X':
       return !QuitProgram(s, full);
     default:
-      // The printer selection, outputs, information viewer
-      // and word lists come back to the menu until they are built.
+      // The information viewer comes back to the menu until it is built.
       break;
   }
   return true;
@@ -71,7 +91,7 @@ int RunSession(Session& s) {
 }
 
 int RunLexigrid(LexigridHost& host) {
-  Session s(host.terminal, host.files, host.settings);
+  Session s(host.terminal, host.files, host.settings, host.printer);
   return RunSession(s);
 }
 

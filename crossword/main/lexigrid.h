@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/file_layer.h"
+#include "common/printer_device.h"
 #include "common/settings_store.h"
 #include "common/terminal.h"
 
@@ -14,6 +15,7 @@ struct LexigridHost {
   host::Terminal& terminal;
   host::FileSystem& files;
   host::SettingsStore& settings;
+  host::PrinterDevice& printer;
 };
 
 // Runs Lexigrid to its quit command and returns the exit status.

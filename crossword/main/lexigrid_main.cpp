@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/fatal.h"
+#include "common/lp_printer.h"
 #include "common/ncurses_terminal.h"
 #include "common/posix_file_system.h"
 #include "common/settings_file.h"
@@ -31,7 +32,8 @@ int Run() {
   try {
     host::PosixFileSystem files;
     host::SettingsFile settings(host::SettingsFile::DefaultPath());
-    lexigrid::LexigridHost services{terminal, files, settings};
+    host::LpPrinter printer;
+    lexigrid::LexigridHost services{terminal, files, settings, printer};
     const int status = lexigrid::RunLexigrid(services);
     terminal.Shutdown();
     return status;

@@ -214,6 +214,9 @@ class MoveWordList {
 
 inline constexpr std::size_t kGridCells = 23 * 23;
 using Grid = std::array<std::uint8_t, kGridCells>;
+// The clue numbers of the output: wider than a byte, so that a puzzle with more
+// numbered cells than a byte can count still gets every number right.
+using NumberGridCells = std::array<std::uint16_t, kGridCells>;
 
 // The byte of cell (row, col), both counted from 1, in a 23 x 23 grid.
 inline constexpr std::size_t GridIndex(int row, int col) {
@@ -245,9 +248,9 @@ struct PuzzleState {
   SortedWordList DownList;
   MoveWordList MoveList;
 
-  Grid NumberGrid{};  // filled by the output preparation
-  Grid LetterGrid{};  // filled by the output preparation
-  Grid EditGrid{};    // the grid editor's working copy
+  NumberGridCells NumberGrid{};  // filled by the output preparation
+  Grid LetterGrid{};             // filled by the output preparation
+  Grid EditGrid{};               // the grid editor's working copy
 
   ScreenArea GridArea{.Left = 1, .Top = 2, .Right = 80, .Bottom = 25};
   ScreenArea PanelArea{.Left = 41, .Top = 2, .Right = 80, .Bottom = 25};

@@ -157,13 +157,14 @@ TEST_F(MainMenuTest, KeySetsFollowTheWordLists) {
 
 TEST_F(MainMenuTest, ExtendedKeysAreJudgedByTheirScanCode) {
   // Right arrow is 0 then 77 ('M'): the zero is refused, 77 selects the printer
-  // command, which returns to the menu for now.  F1 (59, ';') selects nothing.
+  // command, answered with 2.  F1 (59, ';') selects nothing.
   PastBanner();
-  terminal.Extended(59).Extended(77).Key('x');
+  terminal.Extended(59).Extended(77).Key('2').Key('x');
   ASSERT_TRUE(Run());
   // Only the zeros wait: the scan codes are already there.  Banner, 0 (F1),
-  // 0 (Right), then the menu shown anew for X.
-  EXPECT_EQ(terminal.Waits().size(), 4u);
+  // 0 (Right), the printer choice, then the menu shown anew for X.
+  EXPECT_EQ(terminal.Waits().size(), 5u);
+  EXPECT_EQ(session->state.Printer, 2);
 }
 
 TEST_F(MainMenuTest, QuitWithoutChangesAsksNothingAndStoresTheBlock) {

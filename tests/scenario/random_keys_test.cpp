@@ -35,7 +35,7 @@ TEST_F(RandomKeysTest, NoKeySequenceBreaksTheProgram) {
         terminal.Extended(static_cast<std::uint8_t>(random() % 256));
       }
     }
-    session = std::make_unique<Session>(terminal, *fileSystem, settings);
+    session = std::make_unique<Session>(terminal, *fileSystem, settings, printer);
     try {
       RunSession(*session);
     } catch (const host::ScriptExhausted&) {

@@ -3,7 +3,7 @@
 namespace lexigrid::testing {
 
 bool LexigridRun::Run() {
-  session = std::make_unique<Session>(terminal, *fileSystem, settings);
+  session = std::make_unique<Session>(terminal, *fileSystem, settings, printer);
   try {
     exitStatus = RunSession(*session);
   } catch (const host::ScriptExhausted& e) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/posix_file_system.h"
+#include "common/printer_device.h"
 #include "common/scripted_terminal.h"
 #include "common/settings_store.h"
 #include "crossword/main/spine.h"
@@ -41,6 +42,7 @@ class LexigridRun : public ::testing::Test {
   // The file system the run uses; a test may put a fault-injecting one in front.
   host::FileSystem* fileSystem = &files;
   host::MemorySettingsStore settings;
+  host::MemoryPrinter printer;
   std::unique_ptr<Session> session;
   int exitStatus = -1;
 };

@@ -1,0 +1,262 @@
+// The puzzle blank and the completed blank: the numbering of the grid, and the
+// drawing of the grid on the screen or for the printer.
+
+#include <array>
+#include <string>
+
+#include "crossword/output/output.h"
+#include "crossword/output/printer_table.h"
+
+namespace lexigrid {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kFormFeed = 0x0C;
+
+// Black fill, the four corners, the border line, the cell line's border, the
+// ends of a row rule, the junctions of the top and bottom borders, the rule line,
+// the column divider and the crossing of rule and divider.
+using GridCharSet = std::array<std::uint8_t, 14>;
+constexpr GridCharSet kBoxChars = {0xDB, 0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA,
+                                   0xC7, 0xB6, 0xD1, 0xCF, 0xC4, 0xB3, 0xC5};
+constexpr GridCharSet kDraftChars = {'#', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+enum : std::size_t {
+  kFill,
+  kTopLeft,
+  kTopRight,
+  kBottomLeft,
+  kBottomRight,
+  kBorder,
+  kSide,
+  kRuleLeft,
+  kRuleRight,
+  kTopJunction,
+  kBottomJunction,
+  kRule,
+  kDivider,
+  kCrossing
+};
+
+// One rendering: where it goes and the pieces its lines are made of.
+class BlankRenderer {
+ public:
+  BlankRenderer(OutputContext& ctx, std::uint8_t kind, TextStream& out)
+      : ctx_(ctx),
+        kind_(kind),
+        out_(out),
+        chars_(ctx.state.Printer == 0 ? kDraftChars : kBoxChars),
+        width_(out.OnScreen() ? 2 : 3),
+        blankCell_(static_cast<std::size_t>(width_), ' '),
+        blackCell_(static_cast<std::size_t>(width_), static_cast<char>(chars_[kFill])),
+        ruleSegment_(static_cast<std::size_t>(width_), static_cast<char>(chars_[kRule])),
+        borderSegment_(static_cast<std::size_t>(width_), static_cast<char>(chars_[kBorder])) {}
+
+  int LeftMargin = 0;
+
+  void TopBorder() { EdgeLine(kTopLeft, kBorder, kTopJunction, kTopRight); }
+  void BottomBorder() { EdgeLine(kBottomLeft, kBorder, kBottomJunction, kBottomRight); }
+  void RowRule() { EdgeLine(kRuleLeft, kRule, kCrossing, kRuleRight); }
+  void NumberLine(int row) { CellLine(row, true); }
+  void LetterLine(int row) { CellLine(row, false); }
+
+ private:
+  void Margin() {
+    for (int i = 0; i < LeftMargin; ++i) out_.Write(' ');
+  }
+  void Char(std::size_t index) { out_.Write(chars_[index]); }
+
+  void EdgeLine(std::size_t first, std::size_t segment, std::size_t junction, std::size_t last) {
+    const std::string& piece = segment == kRule ? ruleSegment_ : borderSegment_;
+    Margin();
+    Char(first);
+    out_.Write(piece);
+    for (int col = 2; col <= ctx_.state.Size; ++col) {
+      Char(junction);
+      out_.Write(piece);
+    }
+    Char(last);
+    out_.EndLine();
+  }
+
+  std::string NumberCell(std::uint16_t v) const {
+    if (v == kBlackSquare) return blackCell_;
+    if (v == kLetterCell) return blankCell_;
+    std::string text = (std::to_string(v) + blankCell_).substr(0, 3);
+    if (out_.OnScreen()) {
+      if (v > 99) text.erase(0, 1);
+      text.resize(2);
+    }
+    return text;
+  }
+
+  std::string LetterCell(std::uint8_t x) const {
+    if (x == kBlackLetter) return blackCell_;
+    std::string text = blankCell_;
+    if (kind_ == 'A') text = (text.substr(0, 1) + static_cast<char>(x) + text.substr(1)).substr(0, 3);
+    if (out_.OnScreen()) text.resize(2);
+    return text;
+  }
+
+  void CellLine(int row, bool numbers) {
+    host::Console& con = ctx_.con;
+    Margin();
+    Char(kSide);
+    for (int col = 1; col <= ctx_.state.Size; ++col) {
+      const std::size_t at = GridIndex(row, col);
+      const std::uint16_t number = ctx_.state.NumberGrid[at];
+      // Numbers and letters stand out on the screen; what is not a cell's text
+      // stays in the normal attribute.
+      const bool isText = numbers ? number != kBlackSquare && number != kLetterCell
+                                  : ctx_.state.LetterGrid[at] != kBlackLetter;
+      if (isText) con.SetAttr(ctx_.HighAttr);
+      out_.Write(numbers ? NumberCell(number) : LetterCell(ctx_.state.LetterGrid[at]));
+      con.SetAttr(ctx_.NormalAttr);
+      Char(col < ctx_.state.Size ? kDivider : kSide);
+    }
+    out_.EndLine();
+  }
+
+  OutputContext& ctx_;
+  std::uint8_t kind_;
+  TextStream& out_;
+  const GridCharSet& chars_;
+  int width_;
+  std::string blankCell_, blackCell_, ruleSegment_, borderSegment_;
+};
+
+// True when Esc was waiting; any other waiting key is read and dropped.
+bool EscWaiting(host::Console& con) {
+  return con.KeyWaiting() && con.ReadKey() == kEsc;
+}
+
+void PrintBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination) {
+  host::Console& con = ctx.con;
+  const PuzzleState& state = ctx.state;
+  con.SetAttr(ctx.HighAttr);
+  con.EndLine();
+  con.Write("Outputting file, stand by ...");
+
+  TextStream out;
+  const PrinterSpec& spec = PrinterSpecOf(state.Printer);
+  const int titleWidth = (static_cast<int>(state.Title.size()) + spec.PageWidth) / 2;
+  BlankRenderer lines(ctx, kind, out);
+  lines.LeftMargin = (spec.PageWidth - 4 * state.Size) / 2;
+  if (state.Printer != 0) out.Write(spec.SetupCodes);
+  out.EndLine();
+  out.Write(state.Title, titleWidth);
+  out.EndLine();
+  out.EndLine();
+  lines.TopBorder();
+
+  // Esc stops the drawing at the end of a row; the page is still ejected and
+  // the printer set back.
+  int row = 1;
+  bool stopped = EscWaiting(con);
+  while (!stopped) {
+    lines.NumberLine(row);
+    lines.LetterLine(row);
+    if (row == state.Size) {
+      lines.BottomBorder();
+      break;
+    }
+    lines.RowRule();
+    stopped = EscWaiting(con);
+    ++row;
+  }
+  out.Write(kFormFeed);
+  if (state.Printer != 0) out.Write(spec.ResetCodes);
+  con.SetAttr(ctx.HighAttr);
+  DeliverOutput(ctx, destination, out, state.Printer == 0 ? host::PrintKind::kText : host::PrintKind::kRaw);
+}
+
+void PreviewBlank(OutputContext& ctx, std::uint8_t kind) {
+  host::Console& con = ctx.con;
+  const PuzzleState& state = ctx.state;
+  TextStream out(con);
+  ToggleCursor(con, ctx.cursor);
+  con.SetAttr(ctx.HighAttr);
+  out.Write(state.Title, static_cast<int>(state.Title.size()) / 2 + 40);
+  out.EndLine();
+  BlankRenderer lines(ctx, kind, out);
+  lines.LeftMargin = (80 - 3 * state.Size) / 2;
+  con.SetAttr(ctx.NormalAttr);
+  lines.TopBorder();
+  for (int row = 1;; ++row) {
+    if (kind == 'B') {
+      lines.NumberLine(row);
+    } else {
+      lines.LetterLine(row);
+    }
+    if (row == state.Size) break;
+    lines.RowRule();
+    if (row % 11 == 0) PromptKey(con, "Press any key to proceed...", 27, ctx.HighAttr, ctx.NormalAttr);
+  }
+  lines.BottomBorder();
+  ToggleCursor(con, ctx.cursor);
+  PromptKey(con, "Press any key to proceed...", 27, ctx.HighAttr, ctx.NormalAttr);
+}
+
+std::uint8_t UpperCase(std::uint8_t letter) {
+  return letter >= 'a' && letter <= 'z' ? static_cast<std::uint8_t>(letter - 32) : letter;
+}
+
+}  // namespace
+
+bool WordInGrid(const WordRec& w, int size) {
+  if (w.Len == 0 || w.Row < 1 || w.Col < 1) return false;
+  const int lastRow = w.Kind == 'A' ? w.Row : w.Row + w.Len - 1;
+  const int lastCol = w.Kind == 'A' ? w.Col + w.Len - 1 : w.Col;
+  return lastRow <= size && lastCol <= size && size <= 23;
+}
+
+void PrepareGrids(PuzzleState& state) {
+  state.NumberGrid.fill(kBlackSquare);
+  state.LetterGrid.fill(kBlackLetter);
+  // A length beyond the word's letters takes what its field holds there, and
+  // never more than the field's 23 characters.
+  auto letter = [](const WordRec& w, int i) -> std::uint8_t {
+    return i <= static_cast<int>(kMaxWordChars) ? w.Word[i] : 0;
+  };
+
+  bool first = true;
+  for (const WordRec& w : state.AcrossList) {
+    const bool header = first && w.Col == 0;
+    first = false;
+    if (header || !WordInGrid(w, state.Size)) continue;
+    state.LetterGrid[GridIndex(w.Row, w.Col)] = letter(w, 1);
+    state.NumberGrid[GridIndex(w.Row, w.Col)] = kWordStart;
+    for (int i = 1; i < w.Len; ++i) {
+      state.LetterGrid[GridIndex(w.Row, w.Col + i)] = letter(w, i + 1);
+      state.NumberGrid[GridIndex(w.Row, w.Col + i)] = kLetterCell;
+    }
+  }
+  // Down words come second, so a down letter wins where two words disagree.
+  for (const WordRec& w : state.DownList) {
+    if (!WordInGrid(w, state.Size)) continue;
+    state.LetterGrid[GridIndex(w.Row, w.Col)] = letter(w, 1);
+    state.NumberGrid[GridIndex(w.Row, w.Col)] = kWordStart;
+    for (int i = 1; i < w.Len; ++i) {
+      const std::size_t at = GridIndex(w.Row + i, w.Col);
+      state.LetterGrid[at] = letter(w, i + 1);
+      if (state.NumberGrid[at] != kWordStart) state.NumberGrid[at] = kLetterCell;
+    }
+  }
+  std::uint16_t number = 1;
+  for (int row = 1; row <= state.Size; ++row)
+    for (int col = 1; col <= state.Size; ++col)
+      if (state.NumberGrid[GridIndex(row, col)] == kWordStart)
+        state.NumberGrid[GridIndex(row, col)] = number++;
+}
+
+void RenderBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination) {
+  kind = UpperCase(kind);
+  destination = UpperCase(destination);
+  if (destination == 'D') {
+    PreviewBlank(ctx, kind);
+  } else if (destination != 'X') {
+    PrintBlank(ctx, kind, destination);
+  }
+}
+
+}  // namespace lexigrid

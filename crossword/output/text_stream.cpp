@@ -1,0 +1,61 @@
+#include <memory>
+
+#include "common/posix_file_system.h"
+#include "crossword/output/output.h"
+
+namespace lexigrid {
+
+void TextStream::Write(std::string_view text) {
+  if (con_ != nullptr) {
+    con_->Write(text);
+  } else {
+    bytes_ += text;
+  }
+}
+
+void TextStream::Write(std::uint8_t ch) {
+  Write(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+}
+
+void TextStream::Write(std::string_view text, int width) {
+  for (int pad = width - static_cast<int>(text.size()); pad > 0; --pad) Write(' ');
+  Write(text);
+}
+
+void TextStream::EndLine() {
+  Write("\r\n");
+}
+
+bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDevice& printer,
+                   std::uint8_t destination, const std::string& fileName, const TextStream& out,
+                   host::PrintKind kind, std::uint8_t highAttr, std::uint8_t normalAttr) {
+  int error = host::kDosOk;
+  if (destination == 'P') {
+    error = printer.Print(out.Bytes(), kind);
+  } else {
+    // A print file holds exactly what the printer would have been sent.
+    std::unique_ptr<host::File> file;
+    error = files.Create(fileName, file);
+    if (error == host::kDosOk) {
+      error = file->Write(out.Bytes().data(), out.Bytes().size());
+      const int closed = file->Close();
+      if (error == host::kDosOk) error = closed;
+    }
+  }
+  if (error == host::kDosOk) return true;
+  con.EndLine();
+  con.SetAttr(highAttr);
+  con.Write(destination == 'P' ? "  Cannot print: " : "  Cannot write the print file: ");
+  con.Write(host::ErrorReason(error));
+  con.WriteLine(".");
+  PromptKey(con, "Press any key to proceed...", 2, highAttr, normalAttr);
+  return false;
+}
+
+bool DeliverOutput(OutputContext& ctx, std::uint8_t destination, const TextStream& out,
+                   host::PrintKind kind) {
+  return DeliverOutput(ctx.con, ctx.files, ctx.printer, destination, ctx.PrintFileName, out, kind,
+                       ctx.HighAttr, ctx.NormalAttr);
+}
+
+}  // namespace lexigrid
