@@ -41,12 +41,12 @@ void CutTo(std::string& text, std::size_t length) {
 
 }  // namespace
 
-int TestFile(FileSystem& files, std::string_view name, char mode) {
+int TestFile(FileSystem& files, std::string_view name, char mode, OpenMode readMode) {
   std::string path(name.substr(0, kMaxFileName));
   switch (UpperAscii(mode)) {
     case 'R': {
       std::unique_ptr<File> file;
-      int error = files.Open(path, OpenMode::kReadWrite, file);
+      int error = files.Open(path, readMode, file);
       if (error == kDosOk) {
         // A file that opened but does not close is a fault nobody expects.
         if (int closeError = file->Close(); closeError != kDosOk) Fail(closeError);
@@ -63,7 +63,7 @@ int TestFile(FileSystem& files, std::string_view name, char mode) {
 }
 
 int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std::string_view defaultExtension,
-             int indent, std::uint8_t inputAttr, std::uint8_t textAttr) {
+             int indent, std::uint8_t inputAttr, std::uint8_t textAttr, OpenMode readMode) {
   std::string_view extension = defaultExtension.substr(0, kMaxExtension);
   char normal = NormalMode(mode);
   if (normal == 0) {
@@ -96,7 +96,7 @@ int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std:
     CutTo(name, kMaxFileName);
   }
 
-  switch (TestFile(files, name, normal)) {
+  switch (TestFile(files, name, normal, readMode)) {
     case kDosOk:
       return kPrepOk;
     case kDosAccessDenied:
@@ -115,13 +115,13 @@ int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std:
   }
 }
 
-bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode) {
+bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode, OpenMode readMode) {
   char normal = NormalMode(mode);
   if (normal == 0) {
     con.WriteLine("PrepFile aborting, invalid mode code submitted.");
     return false;
   }
-  return TestFile(files, name, normal) == kDosOk;
+  return TestFile(files, name, normal, readMode) == kDosOk;
 }
 
 std::string ShortName(std::string_view path) {

@@ -27,7 +27,9 @@ inline constexpr int kPrepNotFound = 3;
 // Opens the file for reading and writing ('R') or tests that it could be created
 // ('W', leaving an existing file untouched), then closes it again.  Returns the
 // DOS error number, or 2 for any other mode letter without touching the disk.
-int TestFile(FileSystem& files, std::string_view name, char mode);
+// A reader that never writes the file may test it with `readMode` kReadOnly (or
+// kReadExclusive), so that a read-only file passes.
+int TestFile(FileSystem& files, std::string_view name, char mode, OpenMode readMode = OpenMode::kReadWrite);
 
 // Asks for a file name when `name` is empty, appends `defaultExtension` when the
 // name has no dot anywhere, and tests the file.  `name` comes back as tested.
@@ -36,10 +38,12 @@ int TestFile(FileSystem& files, std::string_view name, char mode);
 // writes one line indented by `indent` columns.  The prompt leaves `inputAttr` in
 // force.
 int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std::string_view defaultExtension,
-             int indent, std::uint8_t inputAttr, std::uint8_t textAttr);
+             int indent, std::uint8_t inputAttr, std::uint8_t textAttr,
+             OpenMode readMode = OpenMode::kReadWrite);
 
 // Whether the file passes TestFile; silent except for an invalid mode letter.
-bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode);
+bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode,
+                   OpenMode readMode = OpenMode::kReadWrite);
 
 // The bare file name of a path, upper-cased, at most 12 characters:
 // "A:\PUZZLES\week1.xwd" gives "WEEK1.XWD".
