@@ -4,6 +4,7 @@
 #include "crossword/main/define_puzzle.h"
 #include "crossword/main/spine.h"
 #include "crossword/output/output.h"
+#include "crossword/puzzle/info_viewer.h"
 #include "crossword/puzzle/load_save.h"
 #include "crossword/session.h"
 
@@ -59,6 +60,9 @@ bool Dispatch(Session& s, std::uint8_t letter) {
       PuzzleOutputs(outputs);
       break;
     }
+    case 'V':
+      ShowInfoFile(s.con, s.windows, s.screens.LargeWindow, s.files, full, s.state);
+      break;
     case 'W':
       ShowWordLists(s.con, s.windows, s.screens.DialogWindow, s.files, s.printer, full, s.state);
       break;
@@ -74,7 +78,6 @@ bool Dispatch(Session& s, std::uint8_t letter) {
     case 'X':
       return !QuitProgram(s, full);
     default:
-      // The information viewer comes back to the menu until it is built.
       break;
   }
   return true;

@@ -1,0 +1,21 @@
+// The program information viewer behind the main menu's V: pages the text file
+// whose path the user gave once and the settings block remembers.
+#pragma once
+
+#include "common/console.h"
+#include "common/file_layer.h"
+#include "crossword/puzzle/puzzle_state.h"
+#include "crossword/screen/screen_area.h"
+#include "crossword/screen/window_stack.h"
+
+namespace lexigrid {
+
+void ShowInfoFile(host::Console& con, WindowStack& windows, const WindowDef& window, host::FileSystem& files,
+                  const ScreenArea& area, PuzzleState& state);
+
+// Pages an open text file in the area, 23 lines at a stop on the whole screen.
+// Returns the first read error (0 when the file was read to its end or the user
+// stopped).
+int PageText(host::Console& con, const ScreenArea& area, host::File& file);
+
+}  // namespace lexigrid
