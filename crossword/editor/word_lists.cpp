@@ -49,11 +49,7 @@ class WordListWriter {
  private:
   void WordListBreak() {
     if (out_.OnScreen()) {
-      host::Console& con = run_.con;
-      out_.EndLine();
-      PromptKey(con, "Press any key to proceed...", 27, run_.HighAttr, run_.NormalAttr);
-      con.MoveCursor(1, con.CursorRow() - 1);
-      con.ClearToEndOfRow();
+      ScreenPageBreak(run_.con, run_.HighAttr, run_.NormalAttr);
       LineCount = 0;
     } else {
       // The new page starts with an empty line.

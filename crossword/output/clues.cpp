@@ -37,12 +37,7 @@ class ClueWriter {
  private:
   void PageBreak() {
     if (out_.OnScreen()) {
-      host::Console& con = ctx_.con;
-      out_.EndLine();
-      PromptKey(con, "Press any key to proceed...", 27, ctx_.HighAttr, ctx_.NormalAttr);
-      // The next clue line takes the place of the empty line above the prompt.
-      con.MoveCursor(1, con.CursorRow() - 1);
-      con.ClearToEndOfRow();
+      ScreenPageBreak(ctx_.con, ctx_.HighAttr, ctx_.NormalAttr);
     } else {
       out_.Write(kFormFeed);
       out_.EndLine();

@@ -72,6 +72,13 @@ bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDev
                    std::uint8_t destination, const std::string& fileName, const TextStream& out,
                    host::PrintKind kind, std::uint8_t highAttr, std::uint8_t normalAttr);
 
+// The end of a selection window: an empty line and "SELECT > " in the highlight,
+// then keys until one is a digit from 0 to `last`.
+std::uint8_t ReadSelection(host::Console& con, std::uint8_t high, char last);
+// A pause in a listing on the screen: an empty line and the prompt, which the
+// next line then takes the place of.
+void ScreenPageBreak(host::Console& con, std::uint8_t high, std::uint8_t normal);
+
 // Cell values of NumberGrid besides the clue numbers.
 inline constexpr std::uint16_t kBlackSquare = 0xFFFF;
 inline constexpr std::uint16_t kLetterCell = 0xFFFE;

@@ -24,14 +24,7 @@ std::uint8_t OutputMenu(OutputContext& ctx) {
   WriteSplitLine(con, "6 Preview the numbered clues.", high, normal, 1, 4);
   con.EndLine();
   WriteSplitLine(con, "Choose 0 to exit without a choice.", high, normal, 8, 2);
-  con.SetAttr(high);
-  con.EndLine();
-  con.Write("  SELECT > ");
-
-  std::uint8_t key;
-  do {
-    key = con.ReadKey();
-  } while (key < '0' || key > '6');
+  const std::uint8_t key = ReadSelection(con, high, '6');
   ctx.windows.CloseWindow();
   return key;
 }

@@ -24,14 +24,7 @@ void SelectPrinter(host::Console& con, WindowStack& windows, const WindowDef& wi
   WriteSplitLine(con, "4 H-P LaserJetII - large.", high, normal, 1, 4);
   con.EndLine();
   WriteSplitLine(con, "Choose 0 to exit without a choice (draft default).", high, normal, 8, 2);
-  con.SetAttr(high);
-  con.EndLine();
-  con.Write("  SELECT > ");
-
-  std::uint8_t key;
-  do {
-    key = con.ReadKey();
-  } while (key < '0' || key > '4');
+  const std::uint8_t key = ReadSelection(con, high, '4');
   con.EndLine();
   state.Printer = static_cast<std::uint8_t>(key - '0');
   windows.CloseWindow();

@@ -26,6 +26,24 @@ void TextStream::EndLine() {
   Write("\r\n");
 }
 
+std::uint8_t ReadSelection(host::Console& con, std::uint8_t high, char last) {
+  con.SetAttr(high);
+  con.EndLine();
+  con.Write("  SELECT > ");
+  std::uint8_t key;
+  do {
+    key = con.ReadKey();
+  } while (key < '0' || key > last);
+  return key;
+}
+
+void ScreenPageBreak(host::Console& con, std::uint8_t high, std::uint8_t normal) {
+  con.EndLine();
+  PromptKey(con, "Press any key to proceed...", 27, high, normal);
+  con.MoveCursor(1, con.CursorRow() - 1);
+  con.ClearToEndOfRow();
+}
+
 bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDevice& printer,
                    std::uint8_t destination, const std::string& fileName, const TextStream& out,
                    host::PrintKind kind, std::uint8_t highAttr, std::uint8_t normalAttr) {
