@@ -1,0 +1,20 @@
+// The commands of Lexigrid's command line beyond the interactive program.  Each
+// takes its arguments after the command's name, writes its report to `out` and
+// its errors and warnings to `err`, one line each, and returns the exit status:
+// 0 success, 1 the work failed (or the check found errors), 2 a usage error.
+// None needs a terminal and none touches the stored settings.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace lexigrid {
+
+using CommandArgs = std::vector<std::string>;
+
+int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+int ImportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+
+}  // namespace lexigrid

@@ -1,0 +1,19 @@
+// A puzzle as the bytes of its .Xwd file, read and written by the same code as the
+// main menu's L and S, for the command-line tools.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "crossword/puzzle/puzzle_state.h"
+
+namespace lexigrid {
+
+// Replaces the puzzle by the file's records.  False when the bytes hold no whole
+// record (an empty file, or one of some other kind).
+bool PuzzleFromBytes(std::string_view bytes, PuzzleState& state);
+// The file's bytes: the header (size and title) first, then the across words, the
+// down words and the move list.
+std::string PuzzleToBytes(PuzzleState& state);
+
+}  // namespace lexigrid
