@@ -12,17 +12,10 @@ namespace {
 constexpr std::uint8_t kFormFeed = 0x0C;
 constexpr int kPaperLines = 59;
 
-struct WordListRun {
-  host::Console& con;
-  const ScreenArea& area;
-  const PuzzleState& state;
-  std::uint8_t NormalAttr, HighAttr;
-};
-
 class WordListWriter {
  public:
-  WordListWriter(WordListRun& run, TextStream& out, int pageLimit)
-      : run_(run), out_(out), pageLimit_(pageLimit) {}
+  WordListWriter(TextStream& out, int pageLimit, std::uint8_t normal, std::uint8_t high)
+      : out_(out), pageLimit_(pageLimit), normal_(normal), high_(high) {}
 
   int LineCount = 0;
 
@@ -39,17 +32,17 @@ class WordListWriter {
   }
 
   void Heading(std::string_view name) {
-    run_.con.SetAttr(run_.HighAttr);
+    out_.SetAttr(high_);
     out_.Write(name);
     out_.EndLine();
     LineCount += 2;
-    run_.con.SetAttr(run_.NormalAttr);
+    out_.SetAttr(normal_);
   }
 
  private:
   void WordListBreak() {
     if (out_.OnScreen()) {
-      ScreenPageBreak(run_.con, run_.HighAttr, run_.NormalAttr);
+      ScreenPageBreak(*out_.Screen(), high_, normal_);
       LineCount = 0;
     } else {
       // The new page starts with an empty line.
@@ -59,36 +52,26 @@ class WordListWriter {
     }
   }
 
-  WordListRun& run_;
   TextStream& out_;
   int pageLimit_;
+  std::uint8_t normal_, high_;
 };
 
-void WriteWordList(WordListRun& run, TextStream& out) {
-  host::Console& con = run.con;
-  const ScreenArea& area = run.area;
-  const PuzzleState& state = run.state;
-  WordListWriter list(run, out, out.OnScreen() ? area.Bottom - area.Top - 3 : kPaperLines);
-  if (out.OnScreen()) {
-    list.LineCount = 1;
-    con.SetAttr(run.NormalAttr);
-  } else {
-    con.EndLine();
-    con.SetAttr(run.HighAttr);
-    con.WriteLine("Standby, printing list...");
-    out.EndLine();
-    list.LineCount = 2;
-  }
-
+// The listing from its header on; `areaRight` centres the header, and on the
+// screen the sections scroll in the area's rows from its third down.
+void WriteWordList(const PuzzleState& state, TextStream& out, const ScreenArea& area, std::uint8_t normal,
+                   std::uint8_t high, int lineCount) {
+  WordListWriter list(out, out.OnScreen() ? area.Bottom - area.Top - 3 : kPaperLines, normal, high);
+  list.LineCount = lineCount;
   const std::string_view heading = "WORD LIST (numbers = column|row): ";
   const int blanks = (area.Right - static_cast<int>(heading.size() + state.Title.size())) / 2;
   for (int i = 0; i < blanks; ++i) out.Write(" ");
   out.Write(heading);
-  con.SetAttr(run.HighAttr);
+  out.SetAttr(high);
   out.Write(state.Title);
   out.EndLine();
 
-  con.SelectWindow(area.Left, area.Top + 2, area.Right, area.Bottom);
+  if (host::Console* con = out.Screen()) con->SelectWindow(area.Left, area.Top + 2, area.Right, area.Bottom);
   ++list.LineCount;
 
   list.Heading("ACROSS");
@@ -98,35 +81,48 @@ void WriteWordList(WordListRun& run, TextStream& out) {
     first = false;
     if (!header) list.WordLine(w.Col, w.Row, w);
   }
-  con.SetAttr(run.HighAttr);
+  out.SetAttr(high);
   out.EndLine();
   list.Heading("DOWN");
   for (const WordRec& w : state.DownList) list.WordLine(w.Col, w.Row, w);
   list.Heading("MOVE");
   for (const WordRec& w : state.MoveList) list.WordLine(w.Col, 0, w);
-
   if (!out.OnScreen()) out.Write(kFormFeed);
 }
 
 }  // namespace
 
+std::string WordListBytes(const PuzzleState& state) {
+  TextStream out;
+  // Paper starts with an empty line.
+  out.EndLine();
+  WriteWordList(state, out, ScreenArea{}, 0, 0, 2);
+  return out.Bytes();
+}
+
 void ShowWordLists(host::Console& con, WindowStack& windows, const WindowDef& dialog, host::FileSystem& files,
                    host::PrinterDevice& printer, const ScreenArea& area, const PuzzleState& state) {
   OpenScreenArea(con, area);
-  WordListRun run{con, area, state, NormalAttr(area), HighAttr(area)};
+  const std::uint8_t normal = NormalAttr(area), high = HighAttr(area);
   TextStream screen(con);
-  WriteWordList(run, screen);
+  con.SetAttr(normal);
+  WriteWordList(state, screen, area, normal, high, 1);
 
   con.EndLine();
-  con.SetAttr(run.HighAttr);
+  con.SetAttr(high);
   if (AskYesNo(con, 'C', "Copy to output device (y|n)?") != 'Y') return;
   std::string printFileName;
   const std::uint8_t destination = GetDestination(con, windows, dialog, files, printFileName);
   if (destination != 'P' && destination != 'F') return;
+  con.EndLine();
+  con.SetAttr(high);
+  con.WriteLine("Standby, printing list...");
+  // The listing on paper is as wide as the screen it was shown on.
   TextStream device;
-  WriteWordList(run, device);
-  DeliverOutput(con, files, printer, destination, printFileName, device, host::PrintKind::kText, run.HighAttr,
-                run.NormalAttr);
+  device.EndLine();
+  WriteWordList(state, device, area, normal, high, 2);
+  DeliverOutput(con, files, printer, destination, printFileName, device, host::PrintKind::kText, high,
+                normal);
 }
 
 }  // namespace lexigrid

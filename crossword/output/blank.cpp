@@ -41,11 +41,14 @@ enum : std::size_t {
 // One rendering: where it goes and the pieces its lines are made of.
 class BlankRenderer {
  public:
-  BlankRenderer(OutputContext& ctx, std::uint8_t kind, TextStream& out)
-      : ctx_(ctx),
+  BlankRenderer(const PuzzleState& state, std::uint8_t kind, TextStream& out, std::uint8_t normal,
+                std::uint8_t high)
+      : state_(state),
         kind_(kind),
         out_(out),
-        chars_(ctx.state.Printer == 0 ? kDraftChars : kBoxChars),
+        normal_(normal),
+        high_(high),
+        chars_(state.Printer == 0 ? kDraftChars : kBoxChars),
         width_(out.OnScreen() ? 2 : 3),
         blankCell_(static_cast<std::size_t>(width_), ' '),
         blackCell_(static_cast<std::size_t>(width_), static_cast<char>(chars_[kFill])),
@@ -71,7 +74,7 @@ class BlankRenderer {
     Margin();
     Char(first);
     out_.Write(piece);
-    for (int col = 2; col <= ctx_.state.Size; ++col) {
+    for (int col = 2; col <= state_.Size; ++col) {
       Char(junction);
       out_.Write(piece);
     }
@@ -99,27 +102,27 @@ class BlankRenderer {
   }
 
   void CellLine(int row, bool numbers) {
-    host::Console& con = ctx_.con;
     Margin();
     Char(kSide);
-    for (int col = 1; col <= ctx_.state.Size; ++col) {
+    for (int col = 1; col <= state_.Size; ++col) {
       const std::size_t at = GridIndex(row, col);
-      const std::uint16_t number = ctx_.state.NumberGrid[at];
+      const std::uint16_t number = state_.NumberGrid[at];
       // Numbers and letters stand out on the screen; what is not a cell's text
       // stays in the normal attribute.
-      const bool isText = numbers ? number != kBlackSquare && number != kLetterCell
-                                  : ctx_.state.LetterGrid[at] != kBlackLetter;
-      if (isText) con.SetAttr(ctx_.HighAttr);
-      out_.Write(numbers ? NumberCell(number) : LetterCell(ctx_.state.LetterGrid[at]));
-      con.SetAttr(ctx_.NormalAttr);
-      Char(col < ctx_.state.Size ? kDivider : kSide);
+      const bool isText =
+          numbers ? number != kBlackSquare && number != kLetterCell : state_.LetterGrid[at] != kBlackLetter;
+      if (isText) out_.SetAttr(high_);
+      out_.Write(numbers ? NumberCell(number) : LetterCell(state_.LetterGrid[at]));
+      out_.SetAttr(normal_);
+      Char(col < state_.Size ? kDivider : kSide);
     }
     out_.EndLine();
   }
 
-  OutputContext& ctx_;
+  const PuzzleState& state_;
   std::uint8_t kind_;
   TextStream& out_;
+  std::uint8_t normal_, high_;
   const GridCharSet& chars_;
   int width_;
   std::string blankCell_, blackCell_, ruleSegment_, borderSegment_;
@@ -132,42 +135,13 @@ bool EscWaiting(host::Console& con) {
 
 void PrintBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination) {
   host::Console& con = ctx.con;
-  const PuzzleState& state = ctx.state;
   con.SetAttr(ctx.HighAttr);
   con.EndLine();
   con.Write("Outputting file, stand by ...");
-
   TextStream out;
-  const PrinterSpec& spec = PrinterSpecOf(state.Printer);
-  const int titleWidth = (static_cast<int>(state.Title.size()) + spec.PageWidth) / 2;
-  BlankRenderer lines(ctx, kind, out);
-  lines.LeftMargin = (spec.PageWidth - 4 * state.Size) / 2;
-  if (state.Printer != 0) out.Write(spec.SetupCodes);
-  out.EndLine();
-  out.Write(state.Title, titleWidth);
-  out.EndLine();
-  out.EndLine();
-  lines.TopBorder();
-
-  // Esc stops the drawing at the end of a row; the page is still ejected and
-  // the printer set back.
-  int row = 1;
-  bool stopped = EscWaiting(con);
-  while (!stopped) {
-    lines.NumberLine(row);
-    lines.LetterLine(row);
-    if (row == state.Size) {
-      lines.BottomBorder();
-      break;
-    }
-    lines.RowRule();
-    stopped = EscWaiting(con);
-    ++row;
-  }
-  out.Write(kFormFeed);
-  if (state.Printer != 0) out.Write(spec.ResetCodes);
-  con.SetAttr(ctx.HighAttr);
-  DeliverOutput(ctx, destination, out, state.Printer == 0 ? host::PrintKind::kText : host::PrintKind::kRaw);
+  out.Write(BlankBytes(ctx.state, kind, [&con] { return EscWaiting(con); }));
+  DeliverOutput(ctx, destination, out,
+                ctx.state.Printer == 0 ? host::PrintKind::kText : host::PrintKind::kRaw);
 }
 
 void PreviewBlank(OutputContext& ctx, std::uint8_t kind) {
@@ -178,7 +152,7 @@ void PreviewBlank(OutputContext& ctx, std::uint8_t kind) {
   con.SetAttr(ctx.HighAttr);
   out.Write(state.Title, static_cast<int>(state.Title.size()) / 2 + 40);
   out.EndLine();
-  BlankRenderer lines(ctx, kind, out);
+  BlankRenderer lines(state, kind, out, ctx.NormalAttr, ctx.HighAttr);
   lines.LeftMargin = (80 - 3 * state.Size) / 2;
   con.SetAttr(ctx.NormalAttr);
   lines.TopBorder();
@@ -202,6 +176,36 @@ std::uint8_t UpperCase(std::uint8_t letter) {
 }
 
 }  // namespace
+
+std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::function<bool()>& stop) {
+  TextStream out;
+  const PrinterSpec& spec = PrinterSpecOf(state.Printer);
+  const int titleWidth = (static_cast<int>(state.Title.size()) + spec.PageWidth) / 2;
+  BlankRenderer lines(state, UpperCase(kind), out, 0, 0);
+  lines.LeftMargin = (spec.PageWidth - 4 * state.Size) / 2;
+  if (state.Printer != 0) out.Write(spec.SetupCodes);
+  out.EndLine();
+  out.Write(state.Title, titleWidth);
+  out.EndLine();
+  out.EndLine();
+  lines.TopBorder();
+
+  // Stopping ends the drawing at the end of a row; the page is still ejected
+  // and the printer set back.
+  auto stopped = [&stop] { return stop && stop(); };
+  for (int row = 1; !stopped(); ++row) {
+    lines.NumberLine(row);
+    lines.LetterLine(row);
+    if (row == state.Size) {
+      lines.BottomBorder();
+      break;
+    }
+    lines.RowRule();
+  }
+  out.Write(kFormFeed);
+  if (state.Printer != 0) out.Write(spec.ResetCodes);
+  return out.Bytes();
+}
 
 bool WordInGrid(const WordRec& w, int size) {
   if (w.Len == 0 || w.Row < 1 || w.Col < 1) return false;

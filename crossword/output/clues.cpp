@@ -9,35 +9,52 @@ namespace lexigrid {
 namespace {
 
 constexpr std::uint8_t kFormFeed = 0x0C;
+constexpr int kScreenLines = 21;
+constexpr int kPaperLines = 59;
 
 class ClueWriter {
  public:
-  ClueWriter(OutputContext& ctx, TextStream& out, int lineLimit)
-      : ctx_(ctx), out_(out), lineLimit_(lineLimit) {}
+  ClueWriter(const PuzzleState& state, TextStream& out, std::uint8_t normal, std::uint8_t high)
+      : state_(state), out_(out), normal_(normal), high_(high) {}
 
-  void Counter(int value) { count_ = value; }
+  // Everything from the title to the last clue; the caller ends it.
+  void Write() {
+    out_.Write(state_.Title, static_cast<int>(state_.Title.size()) / 2 + 40);
+    out_.EndLine();
+    out_.EndLine();
+    out_.SetAttr(high_);
+    out_.Write("ACROSS");
+    out_.EndLine();
+    count_ = 4;
+    Section(state_.AcrossList, true);
+    out_.SetAttr(high_);
+    out_.EndLine();
+    out_.Write("DOWN");
+    out_.EndLine();
+    Section(state_.DownList, false);
+  }
 
+ private:
   template <typename List>
   void Section(const List& list, bool skipHeader) {
-    ctx_.con.SetAttr(ctx_.NormalAttr);
+    out_.SetAttr(normal_);
     bool first = true;
     for (const WordRec& w : list) {
       const bool header = first && skipHeader && w.Col == 0;
       first = false;
       // A word the grid could not hold has no number to go under.
-      if (header || !WordInGrid(w, ctx_.state.Size)) continue;
-      out_.Write(std::to_string(ctx_.state.NumberGrid[GridIndex(w.Row, w.Col)]), 4);
+      if (header || !WordInGrid(w, state_.Size)) continue;
+      out_.Write(std::to_string(state_.NumberGrid[GridIndex(w.Row, w.Col)]), 4);
       out_.Write(": ");
       out_.Write(w.ClueText());
       out_.EndLine();
-      if (++count_ > lineLimit_) PageBreak();
+      if (++count_ > (out_.OnScreen() ? kScreenLines : kPaperLines)) PageBreak();
     }
   }
 
- private:
   void PageBreak() {
     if (out_.OnScreen()) {
-      ScreenPageBreak(ctx_.con, ctx_.HighAttr, ctx_.NormalAttr);
+      ScreenPageBreak(*out_.Screen(), high_, normal_);
     } else {
       out_.Write(kFormFeed);
       out_.EndLine();
@@ -45,57 +62,42 @@ class ClueWriter {
     count_ = 1;
   }
 
-  OutputContext& ctx_;
+  const PuzzleState& state_;
   TextStream& out_;
-  int lineLimit_;
+  std::uint8_t normal_, high_;
   int count_ = 0;
 };
 
 }  // namespace
 
+std::string ClueListBytes(const PuzzleState& state) {
+  TextStream out;
+  out.EndLine();
+  out.EndLine();
+  ClueWriter(state, out, 0, 0).Write();
+  out.Write(kFormFeed);
+  return out.Bytes();
+}
+
 void OutputClues(OutputContext& ctx, std::uint8_t destination) {
   host::Console& con = ctx.con;
-  const PuzzleState& state = ctx.state;
   OpenScreenArea(con, ctx.area);
   if (destination >= 'a' && destination <= 'z') destination = static_cast<std::uint8_t>(destination - 32);
   if (destination == 'X') return;
 
-  const bool onScreen = destination == 'D';
-  TextStream screen(con);
-  TextStream device;
-  TextStream& out = onScreen ? screen : device;
-  if (!onScreen) {
-    con.SetAttr(ctx.HighAttr);
-    con.EndLine();
-    con.Write("Outputting file, stand by ...");
-    out.EndLine();
-    out.EndLine();
-  }
-  ClueWriter clues(ctx, out, onScreen ? 21 : 59);
-
-  out.Write(state.Title, static_cast<int>(state.Title.size()) / 2 + 40);
-  out.EndLine();
-  out.EndLine();
-  con.SetAttr(ctx.HighAttr);
-  out.Write("ACROSS");
-  out.EndLine();
-  clues.Counter(4);
-  clues.Section(state.AcrossList, true);
-
-  con.SetAttr(ctx.HighAttr);
-  out.EndLine();
-  out.Write("DOWN");
-  out.EndLine();
-  clues.Section(state.DownList, false);
-
-  if (onScreen) {
-    out.EndLine();
+  if (destination == 'D') {
+    TextStream screen(con);
+    ClueWriter(ctx.state, screen, ctx.NormalAttr, ctx.HighAttr).Write();
+    screen.EndLine();
     PromptKey(con, "Press any key to proceed...", 27, ctx.HighAttr, ctx.NormalAttr);
-  } else {
-    out.Write(kFormFeed);
-    con.SetAttr(ctx.HighAttr);
-    DeliverOutput(ctx, destination, out, host::PrintKind::kText);
+    return;
   }
+  con.SetAttr(ctx.HighAttr);
+  con.EndLine();
+  con.Write("Outputting file, stand by ...");
+  TextStream device;
+  device.Write(ClueListBytes(ctx.state));
+  DeliverOutput(ctx, destination, device, host::PrintKind::kText);
 }
 
 }  // namespace lexigrid

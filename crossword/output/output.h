@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,12 @@ class TextStream {
   TextStream() = default;
 
   bool OnScreen() const { return con_ != nullptr; }
+  // The console of a screen stream; null for a device.
+  host::Console* Screen() const { return con_; }
+  // Attributes matter on the screen only.
+  void SetAttr(std::uint8_t attr) {
+    if (con_ != nullptr) con_->SetAttr(attr);
+  }
   void Write(std::string_view text);
   void Write(std::uint8_t ch);
   // Right-aligned in a field of `width`; a narrower field writes the text whole.
@@ -97,6 +104,14 @@ void PrepareGrids(PuzzleState& state);
 void RenderBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination);
 // The numbered clue lists to the screen, the printer or the print file.
 void OutputClues(OutputContext& ctx, std::uint8_t destination);
+
+// The bytes the printer is sent, the same for a print file, for a puzzle whose
+// grids PrepareGrids has filled: the blank of kind 'B' or 'A' for the puzzle's
+// printer type (`stop`, asked before the first row and after each, ends it early
+// when it answers true), the clue lists, and the word lists.
+std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::function<bool()>& stop = {});
+std::string ClueListBytes(const PuzzleState& state);
+std::string WordListBytes(const PuzzleState& state);
 
 // The output section behind the main menu's P.
 void PuzzleOutputs(OutputContext& ctx);
