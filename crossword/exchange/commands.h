@@ -16,5 +16,9 @@ using CommandArgs = std::vector<std::string>;
 int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
 int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
 int ImportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+// Every output of the output menu and the word lists without a terminal.  The
+// printer device is the one the interactive program prints on.
+int PrintCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
 
 }  // namespace lexigrid
