@@ -305,7 +305,7 @@ wait_for_pane "the puzzle blank's last rows" "$want"
 send_key Space
 wait_for_text "4 Preview the puzzle blank."
 
-# The completed blank, letters and no numbers, drawn on below the first preview.
+# The completed blank: letters and no numbers.
 send_key 5
 golden preview A 1 1 >"$want"
 wait_for_pane "the completed blank's first page" "$want"
@@ -351,7 +351,8 @@ for printer in "0:Draft" "2:IBM large" "3:HPL small" "4:HPL large"; do
     golden preview B 0 1 >"$want"
     wait_for_pane "the draft puzzle blank's first page" "$want"
     send_key Space
-    wait_for_row 25 "Press any key to proceed..."
+    golden preview B 0 2 >"$want"
+    wait_for_pane "the draft puzzle blank's last rows" "$want"
     send_key Space
     wait_for_text "4 Preview the puzzle blank."
   fi

@@ -173,8 +173,10 @@ word_list p
 expect_job text "$E2E_WORK/words.prn"
 grep -qF " 1  1 CLOD: Café straße █"$'\r' "$jobs/job.$JOBS" || fail "the word list job lacks the down word's line in UTF-8"
 
-# An lp that fails: the blank, the clue lists and the word lists each say so
-# and go back to their menu with the puzzle as it was.
+# An lp that fails: a raw job (the IBM blank) and the text jobs of the clue
+# lists and the word lists each say so and go back to their menu with the
+# puzzle as it was.
+select_printer 1 "IBM small"
 touch "$jobs/fail"
 send_key p
 wait_for_text "4 Preview the puzzle blank."
@@ -193,7 +195,7 @@ destination p
 expect_print_error
 wait_for_row 21 "SELECT >"
 expect_row 4 "Puzzle:  LP TEST"
-[ "$(wc -l <"$jobs/failed")" = 3 ] || fail "the failing lp was called $(wc -l <"$jobs/failed") times, not 3"
+[ "$(cat "$jobs/failed")" = $'-s -o raw\n-s\n-s' ] || fail "the failing lp was called as: $(cat "$jobs/failed")"
 
 # No lp on PATH at all: the same.
 rm "$jobs/fail"
@@ -207,9 +209,8 @@ wait_for_text "4 Preview the puzzle blank."
 
 # lp back: the next job goes through whole.
 mv "$bin/lp.away" "$bin/lp"
-output 1 f draft-blank.prn
 output 1 p
-expect_job text "$E2E_WORK/draft-blank.prn"
+expect_job raw "$E2E_WORK/ibm-blank.prn"
 send_key 0
 wait_for_row 21 "SELECT >"
 
