@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "common/cp437.h"
@@ -133,16 +136,78 @@ bool WaitSucceeded(pid_t pid) {
   return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
+// The bytes of a text job as the spooler takes them: ASCII as it is, the upper
+// half of CP437 as UTF-8.  Text is mostly ASCII, so runs of it are copied whole.
+void AppendText(std::string& out, std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t run = at;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+    out.append(bytes.data() + at, run - at);
+    if (run == bytes.size()) break;
+    AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(bytes[run])));
+    at = run + 1;
+  }
+}
 
-int LpPrinter::Print(std::string_view bytes, PrintKind kind) {
-  if (bytes.empty()) return kDosOk;
-  std::string converted;
-  if (kind == PrintKind::kText) {
-    converted = Cp437ToUtf8Text(bytes);
-    bytes = converted;
+// Whether any byte has its top bit set, looked at a word at a time.
+bool HasUpperHalf(std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  std::uint64_t any = 0;
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    any |= word;
+  }
+  for (; left > 0; ++p, --left) any |= static_cast<unsigned char>(*p);
+  return (any & 0x8080808080808080ULL) != 0;
+}
+
+// A job whose lp runs from Open to Finish, reading the pipe as the job is written.
+class LpJob : public PrintJob {
+ public:
+  LpJob(pid_t pid, int writeEnd, PrintKind kind) : pid_(pid), kind_(kind) { pipe_.writeEnd = writeEnd; }
+  ~LpJob() override { Finish(); }
+  LpJob(const LpJob&) = delete;
+  LpJob& operator=(const LpJob&) = delete;
+
+  int Write(std::string_view bytes) override {
+    if (failed_ || finished_) return kDosDeviceError;
+    if (kind_ == PrintKind::kText && HasUpperHalf(bytes)) {
+      converted_.clear();
+      AppendText(converted_, bytes);
+      bytes = converted_;
+    }
+    if (!WriteAll(pipe_.writeEnd, bytes)) failed_ = true;
+    return failed_ ? kDosDeviceError : kDosOk;
   }
 
+  int Finish() override {
+    if (!finished_) {
+      finished_ = true;
+      pipe_.CloseWrite();
+      const bool succeeded = WaitSucceeded(pid_);
+      result_ = !failed_ && succeeded ? kDosOk : kDosDeviceError;
+      converted_ = std::string();
+    }
+    return result_;
+  }
+
+ private:
+  Pipe pipe_;
+  pid_t pid_;
+  PrintKind kind_;
+  std::string converted_;  // the UTF-8 form of the piece in hand
+  bool failed_ = false;
+  bool finished_ = false;
+  int result_ = kDosOk;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintJob> LpPrinter::Open(PrintKind kind, int& error) {
+  error = kDosDeviceError;
   // Fixed words only: nothing a user typed ever becomes an argument.
   char lp[] = "lp";
   char silent[] = "-s";
@@ -155,19 +220,27 @@ int LpPrinter::Print(std::string_view bytes, PrintKind kind) {
   // and no other program started meanwhile keeps the pipe open.
   Pipe pipe;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return kDosDeviceError;
+  if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
   pipe.readEnd = ends[0];
   pipe.writeEnd = ends[1];
 
   pid_t pid = SpawnLp(kind == PrintKind::kRaw ? rawArgs : textArgs, pipe.readEnd);
-  if (pid < 0) return kDosDeviceError;
+  if (pid < 0) return nullptr;
   // Once lp holds the read end, it alone decides when the pipe breaks.
   pipe.CloseRead();
+  auto job = std::make_unique<LpJob>(pid, pipe.writeEnd, kind);
+  pipe.writeEnd = -1;
+  error = kDosOk;
+  return job;
+}
 
-  bool whole = WriteAll(pipe.writeEnd, bytes);
-  pipe.CloseWrite();
-  bool succeeded = WaitSucceeded(pid);
-  return whole && succeeded ? kDosOk : kDosDeviceError;
+int LpPrinter::Print(std::string_view bytes, PrintKind kind) {
+  if (bytes.empty()) return kDosOk;
+  int error = kDosOk;
+  std::unique_ptr<PrintJob> job = Open(kind, error);
+  if (!job) return error;
+  job->Write(bytes);
+  return job->Finish();
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 // and is done when lp has read all of it and exited with success.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "common/printer_device.h"
@@ -18,6 +19,10 @@ class LpPrinter : public PrinterDevice {
   // start, stops reading before the end, dies of a signal or fails; an empty job
   // prints nothing and succeeds without lp.
   int Print(std::string_view bytes, PrintKind kind) override;
+  // Starts lp at once (kDosDeviceError when it cannot be started) and writes each
+  // piece through the pipe as it comes; Finish closes the pipe and waits for lp.
+  // A write to an lp that has gone away fails the job and never raises SIGPIPE.
+  std::unique_ptr<PrintJob> Open(PrintKind kind, int& error) override;
 };
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -17,7 +18,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "common/cp437.h"
 #include "tests/support/scratch_dir.h"
 
 namespace host {
@@ -258,6 +261,180 @@ TEST(LpPrinter, AnEmptyJobSucceedsWithoutRunningLp) {
   EXPECT_EQ(printer.Print("", PrintKind::kRaw), kDosOk);
   EXPECT_EQ(printer.Print("", PrintKind::kText), kDosOk);
   EXPECT_FALSE(lp.Exists("args"));
+}
+
+// Polls for a file the stand-in makes; false after ten seconds.
+bool AppearsSoon(const LpStandIn& lp, const std::string& name) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!lp.Exists(name)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(LpPrinter, AJobReachesLpPieceByPieceAsItIsWritten) {
+  LpStandIn lp;
+  // lp takes the first six bytes alone, says so, then takes the rest.
+  lp.Write("dd bs=1 count=6 of=first 2>/dev/null; : > got-first; cat > rest");
+  int descriptors = OpenDescriptors();
+  LpPrinter printer;
+  int error = -1;
+  std::unique_ptr<PrintJob> job = printer.Open(PrintKind::kText, error);
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(error, kDosOk);
+  EXPECT_EQ(job->Write("first "), kDosOk);
+  // Nothing more is written until lp has the first piece: a job held back until
+  // its end would never get there.
+  EXPECT_TRUE(AppearsSoon(lp, "got-first"));
+  EXPECT_EQ(lp.Read("first"), "first ");
+  EXPECT_EQ(job->Write("Stra\xE1"
+                       "e\r\n"),
+            kDosOk);
+  EXPECT_EQ(job->Write(""), kDosOk);
+  EXPECT_EQ(job->Write("\x0C"), kDosOk);
+  EXPECT_EQ(job->Finish(), kDosOk);
+  EXPECT_EQ(job->Finish(), kDosOk);
+  EXPECT_EQ(job->Write("late"), kDosDeviceError);
+  EXPECT_EQ(lp.Read("rest"),
+            "Stra\xC3\x9F"
+            "e\r\n\x0C");
+  EXPECT_EQ(lp.Read("args"), "-s\n");
+  job.reset();
+  ExpectCleanAfter(descriptors);
+}
+
+TEST(LpPrinter, ALongJobInPiecesOfAnySizeArrivesWhole) {
+  for (PrintKind kind : {PrintKind::kRaw, PrintKind::kText}) {
+    SCOPED_TRACE(kind == PrintKind::kRaw ? "raw" : "text");
+    LpStandIn lp;
+    lp.Write("cat > job");
+    // Mostly ASCII, with the upper half here and there, as text is.
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < (std::size_t{3} << 20); ++i) {
+      bytes += "line " + std::to_string(i) + " of the job";
+      if (i % 7 == 0) bytes += static_cast<char>(0x80 + i % 128);
+      bytes += "\r\n";
+    }
+    int descriptors = OpenDescriptors();
+    LpPrinter printer;
+    int error = -1;
+    std::unique_ptr<PrintJob> job = printer.Open(kind, error);
+    ASSERT_NE(job, nullptr);
+    std::size_t at = 0;
+    for (std::size_t piece = 1; at < bytes.size(); piece = piece * 3 % 100003 + 1) {
+      const std::size_t size = std::min(piece, bytes.size() - at);
+      ASSERT_EQ(job->Write(std::string_view(bytes).substr(at, size)), kDosOk);
+      at += size;
+    }
+    EXPECT_EQ(job->Finish(), kDosOk);
+    job.reset();
+    ExpectCleanAfter(descriptors);
+    const std::string expected = kind == PrintKind::kRaw ? bytes : Cp437ToUtf8Text(bytes);
+    EXPECT_TRUE(lp.Read("job") == expected) << "job of " << lp.Read("job").size() << " bytes";
+  }
+}
+
+TEST(LpPrinter, AJobThatCannotStartOrFailsOnTheWay) {
+  enum Start { kNever, kEitherWay, kAlways };
+  struct Case {
+    const char* name;
+    std::optional<std::string> body;  // no lp on PATH at all when empty
+    Start start;
+    mode_t mode = 0755;
+  };
+  const Case cases[] = {
+      {"is not on PATH", std::nullopt, kNever},
+      // Whether the spawn itself fails depends on how the C library searches PATH.
+      {"cannot be executed", "cat > /dev/null", kEitherWay, 0644},
+      {"exits 1 without reading", "exit 1", kAlways},
+      {"exits 0 without reading", "exit 0", kAlways},
+      {"reads everything, then exits 1", "cat > /dev/null; exit 1", kAlways},
+      {"is killed after reading everything", "cat > /dev/null; kill -9 $$", kAlways},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LpStandIn lp;
+    if (c.body) {
+      lp.Write(*c.body, c.mode);
+    } else {
+      ::setenv("PATH", (lp.Script() + "-nowhere").c_str(), 1);
+    }
+    int descriptors = OpenDescriptors();
+    LpPrinter printer;
+    int error = -1;
+    std::unique_ptr<PrintJob> job = printer.Open(PrintKind::kText, error);
+    if (job == nullptr) {
+      EXPECT_NE(c.start, kAlways);
+      EXPECT_EQ(error, kDosDeviceError);
+      ExpectCleanAfter(descriptors);
+      continue;
+    }
+    EXPECT_NE(c.start, kNever);
+    // Once a write has failed, every later one fails too and sends nothing.
+    const std::string piece = EveryByte(1 << 16);
+    bool failed = false;
+    for (int i = 0; i < 32; ++i) {
+      const int written = job->Write(piece);
+      if (failed) {
+        EXPECT_EQ(written, kDosDeviceError) << "piece " << i;
+      }
+      failed = failed || written != kDosOk;
+    }
+    EXPECT_EQ(job->Finish(), kDosDeviceError);
+    EXPECT_EQ(job->Finish(), kDosDeviceError);
+    job.reset();
+    ExpectCleanAfter(descriptors);
+  }
+}
+
+TEST(LpPrinter, AJobDroppedWithoutFinishIsStillEnded) {
+  LpStandIn lp;
+  lp.Write("cat > job");
+  int descriptors = OpenDescriptors();
+  {
+    LpPrinter printer;
+    int error = -1;
+    std::unique_ptr<PrintJob> job = printer.Open(PrintKind::kRaw, error);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->Write("part of it"), kDosOk);
+  }
+  // lp has been waited for, and had what was written.
+  ExpectCleanAfter(descriptors);
+  EXPECT_EQ(lp.Read("job"), "part of it");
+}
+
+TEST(MemoryPrinter, JobsWrittenPieceByPieceAreKeptOnceFinished) {
+  MemoryPrinter printer;
+  int error = -1;
+  std::unique_ptr<PrintJob> job = printer.Open(PrintKind::kText, error);
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(error, kDosOk);
+  EXPECT_EQ(job->Write("one "), kDosOk);
+  EXPECT_EQ(job->Write("two"), kDosOk);
+  EXPECT_TRUE(printer.jobs.empty());
+  EXPECT_EQ(job->Finish(), kDosOk);
+  EXPECT_EQ(job->Finish(), kDosOk);
+  EXPECT_EQ(job->Write("late"), kDosDeviceError);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].bytes, "one two");
+  EXPECT_EQ(printer.jobs[0].kind, PrintKind::kText);
+
+  // Whole jobs go in as before.
+  EXPECT_EQ(printer.Print("raw", PrintKind::kRaw), kDosOk);
+  ASSERT_EQ(printer.jobs.size(), 2u);
+  EXPECT_EQ(printer.jobs[1].bytes, "raw");
+
+  // With failWith no job starts, and one already started fails at its end.
+  std::unique_ptr<PrintJob> started = printer.Open(PrintKind::kRaw, error);
+  ASSERT_NE(started, nullptr);
+  printer.failWith = kDosDeviceError;
+  EXPECT_EQ(printer.Open(PrintKind::kRaw, error), nullptr);
+  EXPECT_EQ(error, kDosDeviceError);
+  EXPECT_EQ(printer.Print("x", PrintKind::kRaw), kDosDeviceError);
+  started->Write("y");
+  EXPECT_EQ(started->Finish(), kDosDeviceError);
+  EXPECT_EQ(printer.jobs.size(), 2u);
 }
 
 }  // namespace

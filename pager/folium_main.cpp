@@ -1,0 +1,126 @@
+// Entry point of Folium.  On a terminal it runs full screen; without one (standard
+// input or output not a terminal) it works as a filter: it prints without a
+// screen, and /D copies the text to standard output.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/fatal.h"
+#include "common/lp_printer.h"
+#include "common/ncurses_terminal.h"
+#include "common/posix_file_system.h"
+#include "pager/folium.h"
+
+namespace {
+
+// Standard output or error, written straight to the descriptor.  Output that
+// cannot be written (a reader that has gone away) is given up.
+class DescriptorSink : public folium::ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Holds what is written until the terminal has been given back.
+class HeldSink : public folium::ByteSink {
+ public:
+  void Write(std::string_view bytes) override { held.append(bytes); }
+  std::string held;
+};
+
+void Report(const host::FatalError& error) {
+  std::fprintf(stderr, "%s\n", host::FatalReport(error).c_str());
+}
+
+int RunOnTerminal(const std::vector<std::string>& parameters, folium::ByteSink& output,
+                  folium::ByteSink& errors) {
+  host::NcursesTerminal terminal("Folium");
+  HeldSink held;
+  try {
+    host::PosixFileSystem files;
+    host::LpPrinter printer;
+    folium::FoliumHost services{&terminal, files, printer, output, held};
+    const int status = folium::RunFolium(services, parameters);
+    terminal.Shutdown();
+    // A refusal shown on the screen is gone with the last clear screen; it is
+    // said once more where it stays.
+    errors.Write(held.held);
+    return status;
+  } catch (const host::FatalError& error) {
+    // The terminal goes back to normal first, so that the report stays readable.
+    terminal.Shutdown();
+    Report(error);
+    return error.code;
+  } catch (const std::bad_alloc&) {
+    terminal.Shutdown();
+    Report(host::FatalError{host::kErrorOutOfMemory, 0, 0});
+    return host::kErrorOutOfMemory;
+  } catch (const std::exception&) {
+    // An internal fault: reported like any other run-time error, after the
+    // terminal is back to normal.
+    terminal.Shutdown();
+    Report(host::FatalError{host::kErrorInternal, 0, 0});
+    return host::kErrorInternal;
+  }
+}
+
+int RunWithoutTerminal(const std::vector<std::string>& parameters, folium::ByteSink& output,
+                       folium::ByteSink& errors) {
+  try {
+    host::PosixFileSystem files;
+    host::LpPrinter printer;
+    folium::FoliumHost services{nullptr, files, printer, output, errors};
+    return folium::RunFolium(services, parameters);
+  } catch (const host::FatalError& error) {
+    Report(error);
+    return error.code;
+  } catch (const std::bad_alloc&) {
+    Report(host::FatalError{host::kErrorOutOfMemory, 0, 0});
+    return host::kErrorOutOfMemory;
+  } catch (const std::exception&) {
+    Report(host::FatalError{host::kErrorInternal, 0, 0});
+    return host::kErrorInternal;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Parameters arrive in the locale's encoding; inside the program names are
+  // CP437, and the file layer turns them back into host names.
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) parameters.push_back(host::Utf8ToCp437(argv[i]));
+  DescriptorSink output(STDOUT_FILENO);
+  DescriptorSink errors(STDERR_FILENO);
+  try {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+      try {
+        return RunOnTerminal(parameters, output, errors);
+      } catch (const host::TerminalUnavailable&) {
+        // A terminal that cannot be driven: Folium works on as a filter.
+      }
+    }
+    return RunWithoutTerminal(parameters, output, errors);
+  } catch (const std::bad_alloc&) {
+    Report(host::FatalError{host::kErrorOutOfMemory, 0, 0});
+    return host::kErrorOutOfMemory;
+  }
+}

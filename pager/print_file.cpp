@@ -1,0 +1,145 @@
+// Printing: the file goes to the printer line by line as plain text, broken into
+// pages by Folium itself.  Every page begins with an empty line and ends with a
+// form feed, which takes the paper across the perforation; with /N the foot of
+// every page carries its number.
+#include <memory>
+
+#include "pager/folium.h"
+#include "pager/text_lines.h"
+
+namespace folium {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr char kFormFeed = 12;
+// What is printed goes on to the printer in pieces of about this size; the order
+// of the bytes is all that matters to it.
+constexpr std::size_t kPiece = std::size_t{1} << 18;
+
+// One line that says so, in place of dots for lines that go nowhere.  On the
+// screen it waits for a key, so that the last clear screen does not take it
+// before it is read; without a terminal it goes to standard error.
+void ReportPrinterFailure(FoliumRun& run) {
+  if (run.con == nullptr) {
+    std::string line(kPrinterUnreachable);
+    line.push_back('\n');
+    run.host.errors.Write(line);
+    return;
+  }
+  host::Console& con = *run.con;
+  if (con.CursorColumn() != 1) con.EndLine();
+  con.WriteLine(kPrinterUnreachable);
+  con.Write("Press any key to proceed...");
+  con.ReadBiosKey();
+}
+
+// The lines printed and not yet passed on, and the job they go to.
+class Printout {
+ public:
+  explicit Printout(host::PrintJob& job) : job_(job) { bytes.reserve(kPiece + 4 * kLineLength); }
+
+  void Line(std::string_view text) {
+    bytes.append(text);
+    bytes.append("\r\n");
+  }
+  // Passes the bytes on once they make a piece, or all of them; false once the
+  // printer has failed.
+  bool Pass(bool all) {
+    if (!all && bytes.size() < kPiece) return true;
+    if (!bytes.empty() && job_.Write(bytes) != host::kDosOk) failed_ = true;
+    bytes.clear();
+    return !failed_;
+  }
+  // Passes on the rest and ends the job; false when the printer did not take all.
+  bool Finish() {
+    Pass(true);
+    return job_.Finish() == host::kDosOk && !failed_;
+  }
+
+  std::string bytes;
+
+ private:
+  host::PrintJob& job_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+void PageMark(int& pageNo, std::string& out) {
+  std::string mark = "- " + std::to_string(pageNo) + " -";
+  if (mark.size() > 7) mark.resize(7);
+  // Right-aligned in (length div 2) + 40 columns: its middle stands at about
+  // column 40.
+  const std::size_t field = mark.size() / 2 + 40;
+  out.append("\r\n");
+  out.append(field - mark.size(), ' ');
+  out.append(mark);
+  out.append("\r\n");
+  ++pageNo;
+  out.push_back(kFormFeed);
+}
+
+void PrintFile(FoliumRun& run, host::File& inFile) {
+  FoliumState& g = run.state;
+  host::Console* con = run.con;
+  int error = host::kDosOk;
+  std::unique_ptr<host::PrintJob> job = run.host.printer.Open(host::PrintKind::kText, error);
+  if (!job) {
+    ReportPrinterFailure(run);
+    return;
+  }
+  Printout out(*job);
+  out.Line("");
+  ++g.LineCount;
+  // Without page marks the two lines of the foot take text too.
+  if (!g.NumberPages) g.PageLength += 2;
+
+  TextLines lines(inFile);
+  if (con != nullptr) {
+    con->Write("Printing ");
+    con->Write(ShortName(g.FileSpec));
+    con->WriteLine(".");
+    con->Write("Press <Esc> to abort at any time. ");
+  }
+
+  std::string_view line;
+  while (!lines.AtEnd()) {
+    // Esc stops at once: nothing more is printed, not even a form feed.  Any
+    // other key is taken and dropped.
+    if (con != nullptr && con->KeyWaiting() && con->ReadBiosKey().ch == kEsc) {
+      if (!out.Finish()) ReportPrinterFailure(run);
+      return;
+    }
+    lines.Next(line);
+    out.Line(line);
+    if (con != nullptr) con->Write('.');
+    if (++g.LineCount >= g.PageLength) {
+      if (g.NumberPages) {
+        PageMark(g.PageNo, out.bytes);
+      } else {
+        out.bytes.push_back(kFormFeed);
+      }
+      out.Line("");
+      g.LineCount = 2;
+    }
+    if (!out.Pass(false)) {
+      out.Finish();
+      ReportPrinterFailure(run);
+      return;
+    }
+  }
+
+  // Once a page has been numbered, the last one carries its mark at the same
+  // place as the others.
+  if (g.PageNo > 1) {
+    do {
+      out.Line("");
+    } while (++g.LineCount < g.PageLength);
+    PageMark(g.PageNo, out.bytes);
+  } else {
+    out.bytes.push_back(kFormFeed);
+  }
+  if (!out.Finish()) ReportPrinterFailure(run);
+}
+
+}  // namespace folium

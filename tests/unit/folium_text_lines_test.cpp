@@ -1,0 +1,108 @@
+// How Folium reads a text file: line ends, the 80-character cut, Ctrl-Z, and
+// lines that run across the pieces the file is read in.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pager/text_lines.h"
+#include "tests/support/memory_file.h"
+
+namespace folium {
+namespace {
+
+using host::test_support::MemoryFile;
+
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t pieceSize,
+                                 std::size_t readLimit = 1 << 30) {
+  MemoryFile file(bytes);
+  file.readLimit = readLimit;
+  TextLines lines(file, pieceSize);
+  std::vector<std::string> got;
+  std::string_view line;
+  while (!lines.AtEnd()) {
+    if (!lines.Next(line)) {
+      ADD_FAILURE() << "Next found no line where AtEnd saw one";
+      break;
+    }
+    got.emplace_back(line);
+  }
+  EXPECT_FALSE(lines.Next(line)) << "a line after the end";
+  return got;
+}
+
+TEST(FoliumTextLines, LineEndsCutsAndTheEndOfTheText) {
+  const std::string x80(80, 'x');
+  const std::string y100 = std::string(80, 'y') + std::string(20, 'z');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"an empty file", "", {}},
+      {"CR LF, LF and CR each end one line", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb\n", {"a", "", "b"}},
+      {"empty lines count", "\r\n\r\n\n", {"", "", ""}},
+      {"a last line without its end", "one\r\ntwo", {"one", "two"}},
+      {"a line of 80 stays whole", x80 + "\r\nnext\r\n", {x80, "next"}},
+      {"a line of 100 keeps 80", y100 + "\r\nnext\r\n", {std::string(80, 'y'), "next"}},
+      {"Ctrl-Z ends the text inside a line",
+       "one\r\nhalf\x1A"
+       "after\r\nmore\r\n",
+       {"one", "half"}},
+      {"Ctrl-Z at the start of a line",
+       "one\r\n\x1A"
+       "after\r\n",
+       {"one"}},
+      {"Ctrl-Z in the cut-off part of a long line",
+       y100.substr(0, 90) + "\x1A"
+                            "rest\r\n",
+       {std::string(80, 'y')}},
+      {"a file that is only Ctrl-Z", "\x1A", {}},
+      {"control characters and the upper half stay", "\t\x0C\x07\xE1\xFF\r\n", {"\t\x0C\x07\xE1\xFF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Whole in one piece, and in pieces small enough that every line, line end
+    // and CR LF pair falls across their edges somewhere.
+    EXPECT_EQ(ReadAll(c.bytes, 1 << 16), c.lines);
+    for (std::size_t piece : {1, 2, 3, 7, 9}) {
+      SCOPED_TRACE("pieces of " + std::to_string(piece));
+      EXPECT_EQ(ReadAll(c.bytes, piece), c.lines);
+    }
+    // A file that hands over fewer bytes than asked for.
+    EXPECT_EQ(ReadAll(c.bytes, 1 << 16, 5), c.lines);
+  }
+}
+
+TEST(FoliumTextLines, ALongTextInWordsAndBytesAlike) {
+  // Line ends at every offset within the eight bytes the search takes at a time,
+  // and long lines cut wherever they cross a piece.
+  std::string bytes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 400; ++i) {
+    std::string line(static_cast<std::size_t>(i % 130), static_cast<char>('!' + i % 90));
+    bytes += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    expected.push_back(line.substr(0, 80));
+  }
+  EXPECT_EQ(ReadAll(bytes, 1 << 18), expected);
+  EXPECT_EQ(ReadAll(bytes, 61), expected);
+}
+
+TEST(FoliumTextLines, AReadErrorEndsTheText) {
+  MemoryFile file("one\r\ntwo\r\nthree\r\n");
+  file.readLimit = 5;
+  file.failOnRead = 2;
+  TextLines lines(file, 64);
+  std::string_view line;
+  ASSERT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "one");
+  // The second read fails: nothing of "two" is read.
+  EXPECT_TRUE(lines.AtEnd());
+  EXPECT_FALSE(lines.Next(line));
+}
+
+}  // namespace
+}  // namespace folium
