@@ -105,9 +105,11 @@ int RunWithoutTerminal(const std::vector<std::string>& parameters, folium::ByteS
 
 int main(int argc, char** argv) {
   // Parameters arrive in the locale's encoding; inside the program names are
-  // CP437, and the file layer turns them back into host names.
+  // CP437, and the file layer turns them back into host names.  A DOS command
+  // line is words between blanks, so an empty argument is no parameter at all.
   std::vector<std::string> parameters;
-  for (int i = 1; i < argc; ++i) parameters.push_back(host::Utf8ToCp437(argv[i]));
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '\0') parameters.push_back(host::Utf8ToCp437(argv[i]));
   DescriptorSink output(STDOUT_FILENO);
   DescriptorSink errors(STDERR_FILENO);
   try {
