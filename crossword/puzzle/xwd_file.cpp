@@ -104,11 +104,13 @@ int LoadPuzzle(PuzzleState& state, host::File& file) {
   }
 
   // Even after a read error the title and size follow what was read, so that the
-  // state stays consistent with its lists.
+  // state stays consistent with its lists.  The first across record in column 0
+  // is the header whatever its row, so the size is kept to the grid's sizes here
+  // too: a damaged file's header may sit on another row, with any length.
   const WordRec* header = state.AcrossList.First();
   if (header != nullptr && header->Col == 0) {
     state.Title = header->ClueText().substr(0, kMaxTitleChars);
-    state.Size = static_cast<std::int16_t>(header->Len);
+    state.Size = static_cast<std::int16_t>(std::clamp<int>(header->Len, kMinHeaderSize, kMaxHeaderSize));
   }
   ComputeLayout(state);
   return error;

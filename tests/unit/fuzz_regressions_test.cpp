@@ -1,0 +1,114 @@
+// Inputs the fuzz targets found faults with, each cut down to the records that
+// show the fault, run through the same steps as the target that found it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/scripted_terminal.h"
+#include "crossword/editor/editor.h"
+#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/output/output.h"
+#include "crossword/screen/colour_mode.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/xwd_bytes.h"
+
+namespace lexigrid {
+namespace {
+
+using host::test_support::ScratchDir;
+using testing::XwdRecord;
+
+struct DamagedFile {
+  const char* name;
+  std::string bytes;
+  int size;           // the grid size the load settles on
+  std::string title;  // and the title
+};
+
+// The first across record in column 0 counts as the header whatever its row;
+// one on a row other than 0 once gave its length byte to the size unchecked, and
+// numbering and every blank then walked rows and columns far outside the grid.
+std::vector<DamagedFile> HeaderOffRowZero() {
+  // An across word later on the header's row, so that the header stays first.
+  auto across = [](int row) { return XwdRecord('A', 1, row, 5, "CROSS", "Angry"); };
+  const std::string down = XwdRecord('D', 3, 1, 4, "OWLS", "Hooters");
+  return {
+      {"length past every grid", XwdRecord('A', 0, 7, 241, "", "SEED PUZ") + across(7) + down, 23,
+       "SEED PUZ"},
+      {"length 24", XwdRecord('A', 0, 2, 24, " ", "T") + across(2), 23, "T"},
+      {"length 1", XwdRecord('A', 0, 9, 1, "", "ONE") + across(9) + down, 13, "ONE"},
+      {"length below 13", XwdRecord('A', 0, 1, 12, "", "SMALL") + down, 13, "SMALL"},
+      {"row 255 and length 255", XwdRecord('A', 0, 255, 255, "", "") + across(255) + down, 23, ""},
+  };
+}
+
+class FuzzRegressions : public ::testing::Test {
+ protected:
+  ScratchDir scratch;
+};
+
+TEST_F(FuzzRegressions, HeaderOnAnotherRowKeepsTheSizeInsideTheGrid) {
+  for (const DamagedFile& file : HeaderOffRowZero()) {
+    SCOPED_TRACE(file.name);
+    PuzzleState state;
+    ASSERT_TRUE(PuzzleFromBytes(file.bytes, state));
+    EXPECT_EQ(state.Size, file.size);
+    EXPECT_EQ(state.Title, file.title);
+    EXPECT_LE(state.GridArea.Right, 80);
+    EXPECT_LE(state.GridArea.Bottom, 25);
+
+    // Saved again, the puzzle has a header of its own at row 0 and keeps the
+    // damaged record as it was; a second save changes nothing.
+    const std::string saved = PuzzleToBytes(state);
+    EXPECT_EQ(saved.substr(0, 96), XwdRecord('A', 0, 0, file.size, " ", file.title, 2));
+    EXPECT_NE(saved.find(file.bytes.substr(0, 92)), std::string::npos);
+    PuzzleState reloaded;
+    ASSERT_TRUE(PuzzleFromBytes(saved, reloaded));
+    EXPECT_EQ(reloaded.Size, file.size);
+    EXPECT_EQ(PuzzleToBytes(reloaded), saved);
+  }
+}
+
+TEST_F(FuzzRegressions, HeaderOnAnotherRowDrawsNumbersAndPrintsTheGridOnly) {
+  for (const DamagedFile& file : HeaderOffRowZero()) {
+    SCOPED_TRACE(file.name);
+    PuzzleState state;
+    ASSERT_TRUE(PuzzleFromBytes(file.bytes, state));
+
+    host::ScriptedTerminal terminal;
+    terminal.Type("\r");
+    host::Console con(terminal);
+    ScreenRecords screens;
+    CursorState cursor;
+    CursorSpeed speed;
+    EditPuzzle(con, cursor, speed, screens.FullScreenArea, state);
+    EXPECT_EQ(terminal.KeysLeft(), 0u);
+
+    PrepareGrids(state);
+    // Numbering reaches no further than the grid: every cell past it stays unset.
+    for (int row = 1; row <= 23; ++row)
+      for (int col = 1; col <= 23; ++col)
+        if (row > state.Size || col > state.Size) {
+          EXPECT_EQ(state.NumberGrid[GridIndex(row, col)], kBlackSquare) << row << "," << col;
+        }
+
+    // The draft blank: a title line, the top border, then a number line, a
+    // letter line and a rule or the bottom border for every row of the grid.
+    state.Printer = 0;
+    const std::string blank = BlankBytes(state, 'B');
+    std::size_t lines = 0;
+    for (std::size_t at = blank.find("\r\n"); at != std::string::npos; at = blank.find("\r\n", at + 2))
+      ++lines;
+    EXPECT_EQ(lines, static_cast<std::size_t>(4 + 3 * state.Size));
+    for (std::uint8_t printer = 1; printer <= 4; ++printer) {
+      state.Printer = printer;
+      EXPECT_NE(BlankBytes(state, 'A').find('\f'), std::string::npos);
+    }
+    EXPECT_EQ(ClueListBytes(state).back(), '\f');
+  }
+}
+
+}  // namespace
+}  // namespace lexigrid
