@@ -164,6 +164,10 @@ bool HasUpperHalf(std::string_view bytes) {
   return (any & 0x8080808080808080ULL) != 0;
 }
 
+// The pipe of a long job, and how much of the job lp must have taken first.
+constexpr int kLongJobPipe = 1 << 20;
+constexpr std::size_t kGrowPipeAfter = std::size_t{1} << 20;
+
 // A job whose lp runs from Open to Finish, reading the pipe as the job is written.
 class LpJob : public PrintJob {
  public:
@@ -179,8 +183,21 @@ class LpJob : public PrintJob {
       AppendText(converted_, bytes);
       bytes = converted_;
     }
-    if (!WriteAll(pipe_.writeEnd, bytes)) failed_ = true;
-    return failed_ ? kDosDeviceError : kDosOk;
+    if (!WriteAll(pipe_.writeEnd, bytes)) {
+      failed_ = true;
+      return kDosDeviceError;
+    }
+    written_ += bytes.size();
+    // Once lp has shown that it reads, by taking the start of the job through
+    // the pipe's usual 64 KiB, the pipe grows, so that a long job goes across in
+    // fewer, larger steps.  Only an lp that stops reading in the last megabyte
+    // of a job and still exits with success then goes unnoticed; where the host
+    // allows no larger pipe, the usual one serves.
+    if (!grown_ && written_ >= kGrowPipeAfter) {
+      ::fcntl(pipe_.writeEnd, F_SETPIPE_SZ, kLongJobPipe);
+      grown_ = true;
+    }
+    return kDosOk;
   }
 
   int Finish() override {
@@ -199,6 +216,8 @@ class LpJob : public PrintJob {
   pid_t pid_;
   PrintKind kind_;
   std::string converted_;  // the UTF-8 form of the piece in hand
+  std::size_t written_ = 0;
+  bool grown_ = false;
   bool failed_ = false;
   bool finished_ = false;
   int result_ = kDosOk;

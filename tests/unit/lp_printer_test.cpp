@@ -200,6 +200,7 @@ TEST(LpPrinter, AnLpThatFailsOrStopsReadingIsADeviceError) {
       {"exits 0 without reading a large job", "exit 0", 1 << 20},
       {"exits 1 without reading a large job", "exit 1", 1 << 20},
       {"reads the start, then exits 0", "head -c 10 > /dev/null; exit 0", 1 << 20},
+      {"reads two megabytes of six, then exits 0", "head -c 2097152 > /dev/null; exit 0", 6 << 20},
       {"is killed after reading everything", "cat > /dev/null; kill -9 $$", 100},
       {"cannot be executed", "cat > /dev/null", 100, 0644},
       {"is not on PATH", std::nullopt, 100},
