@@ -1,0 +1,160 @@
+// Times `lexigrid export` (to .puz and to ipuz) and `lexigrid import` (of each)
+// on a 23 x 23 puzzle with every cell filled: 46 words of 23 letters with clues
+// of 63 characters.  Each is run as a whole process, as a user runs it, and also
+// as a call of the command in this process.  Goal: each well under 10 ms as a
+// process.  Usage: exchange_bench [lexigrid program] [runs] (default: the
+// lexigrid beside this program, 200 runs).
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "crossword/exchange/commands.h"
+#include "crossword/puzzle/puzzle_state.h"
+#include "crossword/puzzle/xwd_file.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every cell a letter; the letters step by 3 along a row and by 7 down a column,
+// so no two answers are the same.
+std::string FullPuzzle() {
+  auto letter = [](int row, int col) { return static_cast<char>('A' + (7 * row + 3 * col) % 26); };
+  std::string file;
+  std::uint8_t bytes[lexigrid::kWordRecBytes];
+  auto add = [&](const lexigrid::WordRec& rec) {
+    lexigrid::EncodeWordRec(rec, 0, bytes);
+    file.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  };
+  lexigrid::WordRec header;
+  header.Kind = 'A';
+  header.Len = 23;
+  header.SetWord(" ");
+  header.SetClue("FULL GRID OF TWENTY-THREE BY TWENTY-THREE");
+  add(header);
+  for (char kind : {'A', 'D'}) {
+    for (int n = 1; n <= 23; ++n) {
+      lexigrid::WordRec rec;
+      rec.Kind = static_cast<std::uint8_t>(kind);
+      rec.Row = static_cast<std::uint8_t>(kind == 'A' ? n : 1);
+      rec.Col = static_cast<std::uint8_t>(kind == 'A' ? 1 : n);
+      rec.Len = 23;
+      std::string word;
+      for (int i = 1; i <= 23; ++i) word += kind == 'A' ? letter(n, i) : letter(i, n);
+      rec.SetWord(word);
+      std::string clue = "Clue " + std::to_string(n) + (kind == 'A' ? " across, " : " down, ");
+      clue.resize(lexigrid::kMaxClueChars, 'x');
+      rec.SetClue(clue);
+      add(rec);
+    }
+  }
+  return file;
+}
+
+struct Times {
+  std::vector<double> ms;
+  void Print(const char* what) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-34s min %6.2f ms  median %6.2f ms  90%% %6.2f ms  max %6.2f ms\n", what, ms.front(),
+                ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+  }
+};
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the program to its end with its output thrown away; false when it fails.
+bool RunProcess(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool RunInProcess(const std::string& command, const std::vector<std::string>& args) {
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  const int status = command == "export" ? lexigrid::ExportCommand(args, sink, sink)
+                                         : lexigrid::ImportCommand(args, sink, sink);
+  std::fclose(sink);
+  return status == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+  const std::string program =
+      argc > 1 ? std::filesystem::absolute(argv[1]).string() : (self.parent_path() / "lexigrid").string();
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  std::string dirTemplate = (std::filesystem::temp_directory_path() / "exchange_bench.XXXXXX").string();
+  if (mkdtemp(dirTemplate.data()) == nullptr) {
+    std::fprintf(stderr, "exchange_bench: cannot make a temporary directory\n");
+    return 1;
+  }
+  const std::string dir = dirTemplate;
+  const std::string xwd = dir + "/full.xwd";
+  {
+    std::FILE* f = std::fopen(xwd.c_str(), "wb");
+    const std::string bytes = FullPuzzle();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::printf("program: %s, %d runs each, 23 x 23 cells, 46 words\n", program.c_str(), runs);
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } steps[] = {
+      {"export to .puz", {"export", "--force", xwd, dir + "/full.puz"}},
+      {"export to ipuz", {"export", "--force", xwd, dir + "/full.ipuz"}},
+      {"import of .puz", {"import", "--force", dir + "/full.puz", dir + "/back.xwd"}},
+      {"import of ipuz", {"import", "--force", dir + "/full.ipuz", dir + "/back.xwd"}},
+  };
+  bool ok = true;
+  for (bool process : {true, false}) {
+    std::printf("%s\n", process ? "as a process:" : "as a call in this process:");
+    for (const auto& step : steps) {
+      Times times;
+      for (int i = 0; i < runs && ok; ++i) {
+        const auto start = Clock::now();
+        ok = process ? RunProcess(program, step.args)
+                     : RunInProcess(step.args[0],
+                                    std::vector<std::string>(step.args.begin() + 1, step.args.end()));
+        times.ms.push_back(Since(start));
+      }
+      if (!ok) {
+        std::fprintf(stderr, "exchange_bench: %s failed\n", step.what);
+        break;
+      }
+      times.Print(step.what);
+    }
+    if (!ok) break;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  return ok ? 0 : 1;
+}
