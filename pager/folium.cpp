@@ -174,10 +174,10 @@ std::string ShortName(std::string_view path) {
   return name;
 }
 
-int RunFolium(FoliumHost& host, const std::vector<std::string>& parameters) {
+int RunFolium(FoliumHost& services, const std::vector<std::string>& parameters) {
   std::optional<host::Console> console;
-  if (host.terminal != nullptr) console.emplace(*host.terminal);
-  FoliumRun run{host, console ? &*console : nullptr, FoliumState{}};
+  if (services.terminal != nullptr) console.emplace(*services.terminal);
+  FoliumRun run{services, console ? &*console : nullptr, FoliumState{}};
 
   int status = 0;
   ShowTitleBar(run);

@@ -65,7 +65,7 @@ struct FoliumRun {
 
 // Runs Folium on the parameters of its command line (CP437 strings).  Returns the
 // exit status: 1 when the file was refused, 0 for every other run.
-int RunFolium(FoliumHost& host, const std::vector<std::string>& parameters);
+int RunFolium(FoliumHost& services, const std::vector<std::string>& parameters);
 
 void ShowTitleBar(FoliumRun& run);
 void ShowHelp(FoliumRun& run);
