@@ -42,7 +42,8 @@ class InfoViewerTest : public LexigridRun {
   std::vector<const host::ScreenBuffer*> Stops(const std::string& prompt, int column) const {
     std::vector<const host::ScreenBuffer*> stops;
     for (const host::ScreenBuffer& screen : terminal.Waits())
-      if (Row(screen, screen.cursorRow + 1).substr(static_cast<std::size_t>(column - 1), prompt.size()) == prompt)
+      if (Row(screen, screen.cursorRow + 1).substr(static_cast<std::size_t>(column - 1), prompt.size()) ==
+          prompt)
         stops.push_back(&screen);
     return stops;
   }
