@@ -203,7 +203,8 @@ class Document {
     }
     if (!letters) return;
 
-    const double letterSize = cell * 0.58;
+    // Letters sit low in the cell, clear of the number in its corner.
+    const double letterSize = cell * 0.5;
     UseFont(regular_, letterSize);
     for (int row = 1; row <= size_; ++row) {
       for (int col = 1; col <= size_; ++col) {
@@ -214,7 +215,7 @@ class Document {
         cairo_text_extents_t extents;
         cairo_text_extents(cr_, text.c_str(), &extents);
         const double x = left + (col - 1) * cell + (cell - extents.width) / 2 - extents.x_bearing;
-        TextAt(x, top + row * cell - cell * 0.2, text);
+        TextAt(x, top + row * cell - cell * 0.17, text);
       }
     }
   }
