@@ -15,6 +15,8 @@
 
 namespace lexigrid {
 
+struct StartPuzzle;
+
 struct Session {
   Session(host::Terminal& terminal, host::FileSystem& fileSystem, host::SettingsStore& settingsStore,
           host::PrinterDevice& printerDevice)
@@ -31,6 +33,8 @@ struct Session {
   PuzzleState state;
   // True from the start of the run until the first reset and layout are done.
   bool StartingUp = true;
+  // The puzzle to open at start-up instead of reloading the last one; null for none.
+  const StartPuzzle* OpenAtStart = nullptr;
 };
 
 }  // namespace lexigrid

@@ -1,6 +1,7 @@
 #include "crossword/main/lexigrid.h"
 
 #include "crossword/editor/editor.h"
+#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/main/define_puzzle.h"
 #include "crossword/main/spine.h"
 #include "crossword/output/output.h"
@@ -20,7 +21,13 @@ void StartUp(Session& s) {
   ResetPuzzle(s.state, s.StartingUp);
   ComputeLayout(s.state);
   s.StartingUp = false;
-  if (s.state.FileName.empty()) {
+  if (s.OpenAtStart != nullptr) {
+    // Loaded as the main menu's L would load it, in place of the last puzzle; a
+    // file without a header leaves the title empty, as a start without one does.
+    s.state.Title.clear();
+    PuzzleFromBytes(s.OpenAtStart->bytes, s.state);
+    s.state.FileName = s.OpenAtStart->fileName;
+  } else if (s.state.FileName.empty()) {
     s.state.Title.clear();
   } else {
     LoadSaveDialog(s, 'R', true);
@@ -95,6 +102,7 @@ int RunSession(Session& s) {
 
 int RunLexigrid(LexigridHost& host) {
   Session s(host.terminal, host.files, host.settings, host.printer);
+  s.OpenAtStart = host.startPuzzle;
   return RunSession(s);
 }
 

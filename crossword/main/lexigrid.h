@@ -2,12 +2,21 @@
 // quit.
 #pragma once
 
+#include <string>
+
 #include "common/file_layer.h"
 #include "common/printer_device.h"
 #include "common/settings_store.h"
 #include "common/terminal.h"
 
 namespace lexigrid {
+
+// A puzzle named on the command line, read before the screen is taken over, to
+// be loaded at start-up in place of the last one.
+struct StartPuzzle {
+  std::string bytes;     // the .Xwd file, at least one whole record
+  std::string fileName;  // the name it is known by afterwards (CP437); empty for none
+};
 
 // The host services one run uses; the entry point builds the real ones, the
 // scenario tests scripted ones.
@@ -16,6 +25,7 @@ struct LexigridHost {
   host::FileSystem& files;
   host::SettingsStore& settings;
   host::PrinterDevice& printer;
+  const StartPuzzle* startPuzzle = nullptr;
 };
 
 // Runs Lexigrid to its quit command and returns the exit status.

@@ -1,39 +1,29 @@
-// Entry point of Lexigrid on the real terminal.
+// Entry point of Lexigrid: the command line, and the program on the real terminal.
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <string_view>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/fatal.h"
 #include "common/lp_printer.h"
 #include "common/ncurses_terminal.h"
 #include "common/posix_file_system.h"
 #include "common/settings_file.h"
+#include "crossword/main/command_line.h"
 #include "crossword/main/lexigrid.h"
 
 namespace {
 
-constexpr const char* kHelp =
-    "Usage: lexigrid\n"
-    "A crossword puzzle constructor for the text terminal: define a puzzle, place its\n"
-    "words on the grid, write the clues, then save it and print or preview it.\n"
-    "Everything is chosen from the menus inside the program; it takes no parameters.\n"
-    "Needs a terminal of at least 80 x 20 characters.\n"
-    "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
-
-constexpr const char* kVersion = "Lexigrid V3.0b\n";
-
-int Run() {
+int Run(host::PosixFileSystem& files, const lexigrid::StartPuzzle* startPuzzle) {
   host::NcursesTerminal terminal("Lexigrid");
   try {
-    host::PosixFileSystem files;
     host::SettingsFile settings(host::SettingsFile::DefaultPath());
     host::LpPrinter printer;
-    lexigrid::LexigridHost services{terminal, files, settings, printer};
+    lexigrid::LexigridHost services{terminal, files, settings, printer, startPuzzle};
     const int status = lexigrid::RunLexigrid(services);
     terminal.Shutdown();
     return status;
@@ -55,31 +45,38 @@ int Run() {
   }
 }
 
-}  // namespace
+int Main(const std::vector<std::string>& args) {
+  const lexigrid::CommandLine line = lexigrid::RunCommandLine(args, stdout, stderr);
+  if (!line.interactive) return line.status;
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (argument == "--version") {
-      std::fputs(kVersion, stdout);
-      return 0;
-    }
+  host::PosixFileSystem files;
+  // A puzzle named on the command line is read before the screen is touched, so
+  // that a file that cannot be loaded is told on a plain line.
+  std::optional<lexigrid::StartPuzzle> startPuzzle;
+  if (line.puzzle) {
+    startPuzzle.emplace();
+    if (!lexigrid::ReadStartPuzzle(*line.puzzle, files, *startPuzzle, stderr)) return 1;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("lexigrid: needs a terminal on standard input and output\n", stderr);
     return 1;
   }
   try {
-    return Run();
+    return Run(files, startPuzzle ? &*startPuzzle : nullptr);
   } catch (const host::TerminalUnavailable& error) {
     std::fprintf(stderr, "lexigrid: cannot use this terminal: %s\n", error.what());
     return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
-    // Out of memory before the terminal was taken over.
+    // Out of memory outside the interactive run (a command, or before the
+    // terminal was taken over).
     std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorOutOfMemory, 0, 0}).c_str());
     return host::kErrorOutOfMemory;
   }

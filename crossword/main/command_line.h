@@ -1,0 +1,63 @@
+// Lexigrid's command line: the interactive program (with or without a puzzle to
+// open), --help and --version, and the commands that work without a terminal.
+// File names on the command line are host paths as the shell gives them.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "crossword/exchange/commands.h"
+#include "crossword/main/lexigrid.h"
+
+namespace host {
+class PosixFileSystem;
+}
+
+namespace lexigrid {
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view summary;  // a line for the program's --help
+  std::string_view example;
+  std::string_view usage;  // the usage line, as the command's own usage errors give it
+  std::string_view help;   // what COMMAND --help shows after the usage line
+  int (*run)(const CommandArgs& args, std::FILE* out, std::FILE* err);
+};
+
+// The commands, in the order --help lists them.
+std::span<const CommandEntry> CommandTable();
+
+inline constexpr std::string_view kUsageLine =
+    "Usage: lexigrid [PUZZLE.XWD | COMMAND ARGUMENTS... | --help | --version]";
+
+// What the command line asked for once RunCommandLine has done its part.
+struct CommandLine {
+  bool interactive = false;           // run the program on the terminal,
+  std::optional<std::string> puzzle;  // with this puzzle (a host path) loaded
+  int status = 0;                     // otherwise: the exit status
+};
+
+// Answers --help and --version, runs a command, or tells a usage error (one line
+// naming the problem, then the usage line; status 2).  Help and version go to
+// `out`, problems to `err`.  An argument that is no command is a puzzle to open
+// when it names a file, or looks like a file name (a "." or a "/" in it);
+// otherwise it is an unknown command.
+CommandLine RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+// The name by which the file layer reaches the host path: the path itself, or
+// for an absolute one that is too long the path from the working folder, as
+// CP437 of at most 63 characters.  Empty when none does (characters the code
+// page lacks, a "\", a leading "~/", more than 63 characters).
+std::string PuzzleFileName(const std::string& path, const host::PosixFileSystem& files);
+
+// Reads the puzzle named for the interactive program.  False, with one line on
+// `err`, when the file cannot be read or holds no whole record; a name that
+// cannot be kept is told by a warning line, and the puzzle opens without one.
+bool ReadStartPuzzle(const std::string& path, const host::PosixFileSystem& files, StartPuzzle& start,
+                     std::FILE* err);
+
+}  // namespace lexigrid
