@@ -7,7 +7,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "crossword/exchange/exchange_grid.h"
+#include "crossword/exchange/ipuz_format.h"
+#include "crossword/exchange/puz_format.h"
 #include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
 
@@ -81,6 +85,57 @@ std::string StateBlock(void (*adjust)(PuzzleState&)) {
   return lexigrid::EncodeStateBlock(state);
 }
 
+// A crossword as another program's file holds it: rows of letters with '#' for
+// blocks, a clue for every run in file order.
+lexigrid::ExchangePuzzle Crossword(const std::vector<std::string>& rows, const std::string& title) {
+  lexigrid::ExchangePuzzle p;
+  p.height = static_cast<int>(rows.size());
+  p.width = static_cast<int>(rows[0].size());
+  for (const std::string& row : rows)
+    for (char c : row) p.cells.push_back(c == '#' ? std::string() : std::string(1, c));
+  p.title = title;
+  p.author = "Seed Maker";
+  p.copyright = "(c) nobody";
+  int n = 0;
+  for (const lexigrid::GridRun& run : lexigrid::FindRuns(p.width, p.height, p.WhiteCells()))
+    p.clues.push_back({run, "Clue " + std::to_string(++n) + (run.across ? " across" : " down")});
+  return p;
+}
+
+// A 13 x 13 grid of crossing words with blocks between them.
+std::vector<std::string> SmallGrid() {
+  return {
+      "CAT#OWL#SKY#A", "O#A#R#E#E#N#N", "WAN#BEE#ASH#T", "#############", "ELM#OAK#END#A",
+      "L#A#K#E#E#O#B", "MAT#SEA#WED#C", "#############", "PIN#RUG#BOX#D", "E#O#A#U#O#I#E",
+      "GNU#TOE#ART#F", "#############", "ZIP#JAM#HEX#G",
+  };
+}
+
+std::string Puz(const lexigrid::ExchangePuzzle& p) {
+  std::string bytes;
+  lexigrid::ExchangeReport report;
+  if (!lexigrid::WritePuz(p, bytes, report)) std::fprintf(stderr, "fuzz_seeds: WritePuz refused a seed\n");
+  return bytes;
+}
+
+std::string Ipuz(const lexigrid::ExchangePuzzle& p) {
+  std::string text;
+  lexigrid::ExchangeReport report;
+  if (!lexigrid::WriteIpuz(p, text, report)) std::fprintf(stderr, "fuzz_seeds: WriteIpuz refused a seed\n");
+  return text;
+}
+
+// An extra section of a .puz file: name, length, checksum, data, NUL.
+std::string PuzSection(std::string_view name, std::string_view data) {
+  const std::uint16_t sum = lexigrid::PuzChecksum(data, 0);
+  std::string out(name);
+  for (unsigned value : {static_cast<unsigned>(data.size()), static_cast<unsigned>(sum)}) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+  }
+  return out + std::string(data) + '\0';
+}
+
 // A line-input seed: the four window bytes (left, width, top, height, each
 // taken modulo what is left of the screen) and the attribute, then the keys.
 std::string Keys(int left, int width, int top, int height, int attr, std::string_view keys) {
@@ -145,6 +200,39 @@ int main(int argc, char** argv) {
                              7)));
   ok &= Put(line, "wrap.keys",
             Keys(74, 3, 22, 2, 0x0F, std::string(200, 'Z') + "\r" + std::string(130, '\x08') + "\x06\x06\r"));
+
+  const fs::path puz = root / "fuzz_puz_import";
+  const lexigrid::ExchangePuzzle small13 = Crossword(SmallGrid(), "Seed crossword");
+  const std::string smallPuz = Puz(small13);
+  ok &= Put(puz, "small.puz", smallPuz);
+  // Circled cells and a rebus in the first cell.
+  std::string circles(13 * 13, '\0');
+  circles[0] = static_cast<char>(0x80);
+  circles[14] = static_cast<char>(0x80);
+  std::string rebus(13 * 13, '\0');
+  rebus[0] = 2;
+  ok &=
+      Put(puz, "sections.puz",
+          smallPuz + PuzSection("GEXT", circles) + PuzSection("GRBS", rebus) + PuzSection("RTBL", " 1:CAT;"));
+  std::string badSum = smallPuz;
+  badSum[0] = static_cast<char>(badSum[0] ^ 0x55);
+  ok &= Put(puz, "bad_checksum.puz", badSum);
+  ok &= Put(puz, "truncated.puz", smallPuz.substr(0, smallPuz.size() / 2));
+  ok &= Put(puz, "too_small.puz", Puz(Crossword({"CAT", "A#A", "TAT"}, "Three")));
+  ok &= Put(puz, "latin1.puz", Puz(Crossword(SmallGrid(), "Caf\u00e9 na\u00efve \u00df")));
+
+  const fs::path ipuz = root / "fuzz_ipuz_import";
+  ok &= Put(ipuz, "small.ipuz", Ipuz(small13));
+  lexigrid::ExchangePuzzle circled = small13;
+  circled.circled.assign(13 * 13, false);
+  circled.circled[0] = true;
+  circled.title = "Circles \u263a and \u00e9";
+  ok &= Put(ipuz, "circled.ipuz", Ipuz(circled));
+  ok &= Put(ipuz, "wrapped.ipuz", "ipuz(" + Ipuz(small13) + ")");
+  const std::string smallIpuz = Ipuz(small13);
+  ok &= Put(ipuz, "truncated.ipuz", smallIpuz.substr(0, smallIpuz.size() / 2));
+  ok &= Put(ipuz, "sudoku.ipuz",
+            R"({"version": "http://ipuz.org/v2", "kind": ["http://ipuz.org/sudoku#1"], "puzzle": []})");
 
   if (!ok) std::fprintf(stderr, "fuzz_seeds: cannot write the seeds under %s\n", argv[1]);
   return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every target for a bounded time, side by side,
-# over its seeds in fuzz/corpus/<target>.  What a run adds to the corpus and any
+# over its seeds in fuzz/corpus/<target> (with the words of fuzz/<target>.dict
+# where there is one).  What a run adds to the corpus and any
 # crash input stay in a temporary folder; a crash input is shown in hex, to be
 # made a regression test.  FUZZ_SECONDS sets the time of each target (20).
 set -euo pipefail
@@ -28,9 +29,10 @@ for corpus in fuzz/corpus/*/; do
   target=$(basename "$corpus")
   [ -x "build-fuzz/$target" ] || { echo "fuzz: no target $target for $corpus" >&2; exit 1; }
   mkdir -p "$work/$target"
-  "build-fuzz/$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/$target-" "$work/$target" "$corpus" \
-    >"$work/$target.log" 2>&1 &
+  options=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+    -artifact_prefix="$work/$target-")
+  [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+  "build-fuzz/$target" "${options[@]}" "$work/$target" "$corpus" >"$work/$target.log" 2>&1 &
   targets+=("$target")
   pids+=($!)
 done
