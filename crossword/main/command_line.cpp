@@ -153,7 +153,12 @@ std::span<const CommandEntry> CommandTable() {
   return kCommands;
 }
 
-CommandLine RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+CommandLine RunCommandLine(const std::vector<std::string>& given, std::FILE* out, std::FILE* err) {
+  // An empty argument is no parameter, as a script that passes an empty list of
+  // them along gives one.
+  const auto named =
+      std::find_if(given.begin(), given.end(), [](const std::string& a) { return !a.empty(); });
+  const std::vector<std::string> args(named, given.end());
   if (args.empty()) return Open(std::nullopt);
   const std::string& first = args[0];
 

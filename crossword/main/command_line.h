@@ -43,7 +43,8 @@ struct CommandLine {
 
 // Answers --help and --version, runs a command, or tells a usage error (one line
 // naming the problem, then the usage line; status 2).  Help and version go to
-// `out`, problems to `err`.  An argument that is no command is a puzzle to open
+// `out`, problems to `err`.  Empty arguments before the first other one are
+// left out.  An argument that is no command is a puzzle to open
 // when it names a file, or looks like a file name (a "." or a "/" in it);
 // otherwise it is an unknown command.
 CommandLine RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);

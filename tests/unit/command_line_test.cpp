@@ -93,6 +93,7 @@ TEST_F(CommandLineTest, UsageErrorsAndAnswers) {
       {{"--verbose"}, 2, "error: unknown option \"--verbose\"\n" + Usage()},
       {{"-h"}, 2, "error: unknown option \"-h\"\n" + Usage()},
       {{"puzzle.xwd", "--verbose"}, 2, "error: unknown option \"--verbose\"\n" + Usage()},
+      {{"one.xwd", ""}, 2, "error: more than one puzzle file: \"\"\n" + Usage()},
       {{"one.xwd", "two.xwd"}, 2, "error: more than one puzzle file: \"two.xwd\"\n" + Usage()},
       {{"--"}, 2, "error: no puzzle file named after \"--\"\n" + Usage()},
       {{"check"}, 2, "error: no puzzle file named\nUsage: lexigrid check PUZZLE.XWD\n"},
@@ -122,6 +123,8 @@ TEST_F(CommandLineTest, InteractiveWithOrWithoutAPuzzle) {
   };
   const std::vector<Case> cases = {
       {{}, std::nullopt},
+      {{""}, std::nullopt},
+      {{"", "weekend.xwd"}, "weekend.xwd"},
       {{"weekend.xwd"}, "weekend.xwd"},  // read, and found missing, by the caller
       {{"folder/weekend"}, "folder/weekend"},
       {{"PUZZLE"}, "PUZZLE"},  // a file, though it looks like a command
