@@ -340,6 +340,15 @@ TEST_F(PdfDocumentTest, CluesThatOverflowRunOnToFurtherPages) {
   EXPECT_EQ(last.find("Clue"), std::string::npos);
 }
 
+TEST_F(PdfDocumentTest, AWordWiderThanTheColumnIsBrokenWithoutLosingALetter) {
+  const std::string word(63, 'W');
+  const std::string pdf = Make(Puzzle{13, "WIDE", {{'A', 1, 1, "AB", word}, {'A', 1, 4, "CD", "After it"}}});
+  std::string letters;
+  for (char c : PdfText(pdf))
+    if (c != ' ') letters += c;
+  EXPECT_NE(letters.find("ACROSS1" + word + "2AfteritDOWN"), std::string::npos) << letters;
+}
+
 TEST_F(PdfDocumentTest, BlackSquaresFallWhereTheGridHasThem) {
   const Puzzle p = Fixture();
   const std::string pdf = Make(p, {"--solution"});
