@@ -275,6 +275,27 @@ bounded cupsenable "$QUEUE"
 wait_for_job 3
 expect_job_bytes 3 "$E2E_WORK/BLANK.PRN"
 
+# The same from the command line, without a terminal: a raw job and a text job
+# arrive as the print files of the same outputs hold them (the text as UTF-8),
+# and a queue that refuses jobs makes the command fail with its error line.
+cli_print() { (cd "$E2E_WORK" && bounded "$LEXIGRID_BIN" print SPOOL.XWD "$@" </dev/null); }
+cli_print --output blank --printer ibm-small -o CLI.PRN || fail "lexigrid print -o CLI.PRN failed"
+cli_print --output blank --printer ibm-small || fail "lexigrid print of the blank failed"
+wait_for_job 4
+expect_job_bytes 4 "$E2E_WORK/CLI.PRN"
+cli_print --output clues -o CLI.TXT || fail "lexigrid print -o CLI.TXT failed"
+python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], "rb").read().decode("cp437").encode())' \
+  "$E2E_WORK/CLI.TXT" >"$E2E_ROOT/cli.utf8"
+cli_print --output clues || fail "lexigrid print of the clue lists failed"
+wait_for_job 5
+expect_job_bytes 5 "$E2E_ROOT/cli.utf8"
+bounded cupsreject "$QUEUE"
+status=0
+cli_print --output blank 2>"$E2E_ROOT/cli.err" || status=$?
+[ "$status" = 1 ] || fail "lexigrid print to a refusing queue ended with status $status"
+[ -s "$E2E_ROOT/cli.err" ] || fail "lexigrid print to a refusing queue said nothing"
+bounded cupsaccept "$QUEUE"
+
 # The spooler gone: lp cannot reach it, and the program says so.
 stop "$CUPSD_PID"
 CUPSD_PID=""
@@ -282,7 +303,7 @@ send_key 3
 wait_for_text "SELECTIONS"
 send_key p
 expect_printer_error
-[ "$(jobs_at_printer)" = 3 ] || fail "the printer has $(jobs_at_printer) jobs, not 3"
+[ "$(jobs_at_printer)" = 5 ] || fail "the printer has $(jobs_at_printer) jobs, not 5"
 
 # The puzzle is untouched: the quit asks nothing.
 send_key 0
