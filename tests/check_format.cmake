@@ -4,7 +4,8 @@ file(GLOB_RECURSE sources
      ${SOURCE_DIR}/crossword/*.h ${SOURCE_DIR}/crossword/*.cpp
      ${SOURCE_DIR}/pager/*.h ${SOURCE_DIR}/pager/*.cpp
      ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
-     ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp)
+     ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp
+     ${SOURCE_DIR}/fuzz/*.h ${SOURCE_DIR}/fuzz/*.cpp)
 set(bad "")
 foreach(file ${sources})
   execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${file}
