@@ -3,6 +3,8 @@
 // puzzle state record every command works on.
 #pragma once
 
+#include <string>
+
 #include "common/console.h"
 #include "common/file_layer.h"
 #include "common/printer_device.h"
@@ -35,6 +37,8 @@ struct Session {
   bool StartingUp = true;
   // The puzzle to open at start-up instead of reloading the last one; null for none.
   const StartPuzzle* OpenAtStart = nullptr;
+  // The program information text installed with the program; empty for none.
+  std::string InstalledInfoFile;
 };
 
 }  // namespace lexigrid

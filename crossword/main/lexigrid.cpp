@@ -68,7 +68,7 @@ bool Dispatch(Session& s, std::uint8_t letter) {
       break;
     }
     case 'V':
-      ShowInfoFile(s.con, s.windows, s.screens.LargeWindow, s.files, full, s.state);
+      ShowInfoFile(s.con, s.windows, s.screens.LargeWindow, s.files, full, s.state, s.InstalledInfoFile);
       break;
     case 'W':
       ShowWordLists(s.con, s.windows, s.screens.DialogWindow, s.files, s.printer, full, s.state);
@@ -103,6 +103,7 @@ int RunSession(Session& s) {
 int RunLexigrid(LexigridHost& host) {
   Session s(host.terminal, host.files, host.settings, host.printer);
   s.OpenAtStart = host.startPuzzle;
+  s.InstalledInfoFile = host.installedInfoFile;
   return RunSession(s);
 }
 

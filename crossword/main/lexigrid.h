@@ -26,6 +26,10 @@ struct LexigridHost {
   host::SettingsStore& settings;
   host::PrinterDevice& printer;
   const StartPuzzle* startPuzzle = nullptr;
+  // Where the program information text installed with the program lies, as a
+  // name for `files` (a program run from its build folder finds none there);
+  // empty when the host cannot tell.
+  std::string installedInfoFile;
 };
 
 // Runs Lexigrid to its quit command and returns the exit status.

@@ -6,12 +6,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fatal.h"
 #include "common/lp_printer.h"
 #include "common/ncurses_terminal.h"
 #include "common/posix_file_system.h"
+#include "common/program_files.h"
 #include "common/settings_file.h"
 #include "crossword/main/command_line.h"
 #include "crossword/main/lexigrid.h"
@@ -23,7 +25,11 @@ int Run(host::PosixFileSystem& files, const lexigrid::StartPuzzle* startPuzzle) 
   try {
     host::SettingsFile settings(host::SettingsFile::DefaultPath());
     host::LpPrinter printer;
-    lexigrid::LexigridHost services{terminal, files, settings, printer, startPuzzle};
+    // The information text installed with the program lies at this path from the
+    // program's own folder (the build tells it); a build tree has none there.
+    std::string installedInfo = host::InstalledFileName(host::ExecutablePath(), LEXIGRID_INFO_FROM_BIN);
+    lexigrid::LexigridHost services{terminal, files,       settings,
+                                    printer,  startPuzzle, std::move(installedInfo)};
     const int status = lexigrid::RunLexigrid(services);
     terminal.Shutdown();
     return status;

@@ -96,11 +96,19 @@ int PageText(host::Console& con, const ScreenArea& area, host::File& file) {
 }
 
 void ShowInfoFile(host::Console& con, WindowStack& windows, const WindowDef& window, host::FileSystem& files,
-                  const ScreenArea& area, PuzzleState& state) {
+                  const ScreenArea& area, PuzzleState& state, std::string_view installedFile) {
   // The viewer only reads the file, so a file the user may not write (an
   // installed one) is as good as any.
   constexpr host::OpenMode kRead = host::OpenMode::kReadOnly;
-  if (state.InfoPath.empty() || !host::FileAvailable(con, files, state.InfoPath, 'r', kRead)) {
+  std::string path;
+  if (!state.InfoPath.empty() && host::FileAvailable(con, files, state.InfoPath, 'r', kRead)) {
+    path = state.InfoPath;
+  } else if (!installedFile.empty() && host::FileAvailable(con, files, installedFile, 'r', kRead)) {
+    // The installed text is found afresh every time rather than stored, so that
+    // the program installed elsewhere later finds its own; InfoPath keeps what
+    // the user typed, which wins again once its file is back.
+    path = installedFile;
+  } else {
     std::uint8_t high = 0, normal = 0;
     windows.OpenWindow(window);
     windows.SetWindowColours(window, 1, high, normal);
@@ -122,10 +130,11 @@ void ShowInfoFile(host::Console& con, WindowStack& windows, const WindowDef& win
     }
     windows.CloseWindow();
     if (!show) return;
+    path = state.InfoPath;
   }
 
   std::unique_ptr<host::File> file;
-  int error = files.Open(state.InfoPath, kRead, file);
+  int error = files.Open(path, kRead, file);
   if (error == host::kDosOk) {
     error = PageText(con, area, *file);
     const int closed = file->Close();

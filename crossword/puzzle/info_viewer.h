@@ -1,6 +1,9 @@
 // The program information viewer behind the main menu's V: pages the text file
-// whose path the user gave once and the settings block remembers.
+// whose path the user gave once and the settings block remembers or, without
+// one, the text installed with the program.
 #pragma once
+
+#include <string_view>
 
 #include "common/console.h"
 #include "common/file_layer.h"
@@ -10,8 +13,11 @@
 
 namespace lexigrid {
 
+// `installedFile` names the text installed with the program (empty for none).
+// A stored InfoPath that works comes first, then the installed text, paged
+// without a question and not stored; only without either is the user asked.
 void ShowInfoFile(host::Console& con, WindowStack& windows, const WindowDef& window, host::FileSystem& files,
-                  const ScreenArea& area, PuzzleState& state);
+                  const ScreenArea& area, PuzzleState& state, std::string_view installedFile);
 
 // Pages an open text file in the area, 23 lines at a stop on the whole screen.
 // Returns the first read error (0 when the file was read to its end or the user

@@ -1,11 +1,15 @@
 // The program information viewer behind the main menu's V: asking for the file
-// once, remembering it, and paging it 23 lines at a stop.
+// once, remembering it, paging it 23 lines at a stop, and the text installed
+// with the program, found from the program's own path.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/program_files.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/lexigrid_run.h"
@@ -38,6 +42,19 @@ class InfoViewerTest : public LexigridRun {
     settings.stored = EncodeStateBlock(stored);
   }
   void Restart() { terminal = host::ScriptedTerminal(); }
+  // Runs as a program installed with its information text named `installed`
+  // (empty: a program that was not installed).
+  bool RunInstalled(const std::string& installed) {
+    session = std::make_unique<Session>(terminal, *fileSystem, settings, printer);
+    session->InstalledInfoFile = installed;
+    try {
+      exitStatus = RunSession(*session);
+    } catch (const host::ScriptExhausted& e) {
+      ADD_FAILURE() << e.what();
+      return false;
+    }
+    return true;
+  }
   // The waits whose cursor row shows `prompt` at column `column`.
   std::vector<const host::ScreenBuffer*> Stops(const std::string& prompt, int column) const {
     std::vector<const host::ScreenBuffer*> stops;
@@ -208,6 +225,108 @@ TEST_F(InfoViewerTest, AReadErrorIsToldAndThePuzzleStays) {
   EXPECT_EQ(Row(told, 2).substr(0, 60), "  Cannot read the information file: Drive not ready or I/O e");
   EXPECT_EQ(Row(told, 3).substr(0, 2 + kEndPrompt.size()), "  " + kEndPrompt);
   EXPECT_EQ(exitStatus, 0);
+}
+
+TEST_F(InfoViewerTest, TheInstalledTextIsPagedWithoutAsking) {
+  // The program as installed under a prefix inside the scratch folder.
+  ASSERT_EQ(mkdir("prefix", 0755), 0);
+  ASSERT_EQ(mkdir("prefix/share", 0755), 0);
+  ASSERT_EQ(mkdir("prefix/share/lexigrid", 0755), 0);
+  const std::string installed =
+      host::InstalledFileName(dir.Path() + "/prefix/bin/lexigrid", "../share/lexigrid/Lexi.Txt");
+  ASSERT_EQ(installed, dir.Path() + "/prefix/share/lexigrid/Lexi.Txt");
+  const std::string asks = "Program information file not presently accessible.";
+  struct Case {
+    const char* name;
+    bool installedThere;    // the installed text exists
+    std::string stored;     // InfoPath at the start
+    bool typedThere;        // the stored (typed) path names a file
+    std::string firstLine;  // what V shows on row 1: the text paged, or the question's window
+  } cases[] = {
+      {"installed, nothing stored", true, "", false, "installed text"},
+      {"a stored path that works wins", true, "typed.Txt", true, "typed text"},
+      {"a stored path whose file is gone", true, "gone.Txt", false, "installed text"},
+      {"nothing installed: the question", false, "", false, ""},
+      {"nothing installed, a stored path", false, "typed.Txt", true, "typed text"},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    unlink("prefix/share/lexigrid/Lexi.Txt");
+    unlink("typed.Txt");
+    if (c.installedThere) ScratchDir::WriteBytes(installed, "installed text\r\n");
+    if (c.typedThere) ScratchDir::WriteBytes(c.stored, "typed text\r\n");
+    Remember(c.stored);
+    PastBanner();
+    if (c.firstLine.empty())
+      terminal.Type("v\r").Key(' ').Type("x");  // Enter alone at the prompt
+    else
+      terminal.Type("v").Key(' ').Type("x");
+    ASSERT_TRUE(RunInstalled(installed)) << c.name;
+    const host::ScreenBuffer& shown = Wait(2);
+    if (c.firstLine.empty()) {
+      EXPECT_NE(Row(shown, 7).find(asks), std::string::npos) << c.name;
+    } else {
+      EXPECT_EQ(Row(shown, 1), Padded(c.firstLine)) << c.name;
+      EXPECT_EQ(terminal.Waits().size(), 4u) << c.name;  // banner, menu, end prompt, menu
+    }
+    // The installed text is never stored: the typed path stays as it was.
+    EXPECT_EQ(session->state.InfoPath, c.stored) << c.name;
+  }
+}
+
+TEST_F(InfoViewerTest, APathTypedOnceWinsOverTheInstalledText) {
+  ASSERT_EQ(mkdir("share", 0755), 0);
+  ASSERT_EQ(mkdir("share/lexigrid", 0755), 0);
+  const std::string installed = dir.Path() + "/share/lexigrid/Lexi.Txt";
+  ScratchDir::WriteBytes(installed, "installed text\r\n");
+  ScratchDir::WriteBytes("mine.Txt", "my own text\r\n");
+  // A stored path whose file went: the installed text, then, once the file is
+  // back, the typed path again.
+  Remember("mine.Txt");
+  ASSERT_EQ(rename("mine.Txt", "away.Txt"), 0);
+  PastBanner();
+  terminal.Type("v").Key(' ').Type("x");
+  ASSERT_TRUE(RunInstalled(installed));
+  EXPECT_EQ(Row(Wait(2), 1), Padded("installed text"));
+  ASSERT_EQ(rename("away.Txt", "mine.Txt"), 0);
+  Restart();
+  PastBanner();
+  terminal.Type("v").Key(' ').Type("x");
+  ASSERT_TRUE(RunInstalled(installed));
+  EXPECT_EQ(Row(Wait(2), 1), Padded("my own text"));
+}
+
+TEST_F(InfoViewerTest, WhereTheInstalledTextLies) {
+  const std::string relative = "../share/lexigrid/Lexi.Txt";
+  struct Case {
+    std::string executable;
+    std::string name;  // CP437; empty for none
+  } cases[] = {
+      {"/usr/local/bin/lexigrid", "/usr/local/share/lexigrid/Lexi.Txt"},
+      {"/opt/puzzles/bin/lexigrid", "/opt/puzzles/share/lexigrid/Lexi.Txt"},
+      {"/usr/bin/lexigrid", "/usr/share/lexigrid/Lexi.Txt"},
+      {"/bin/lexigrid", "/share/lexigrid/Lexi.Txt"},
+      {"/lexigrid", "/share/lexigrid/Lexi.Txt"},
+      {"/a//b/./bin/lexigrid", "/a/b/share/lexigrid/Lexi.Txt"},
+      {"/home/zo\u00eb/bin/lexigrid", "/home/zo\x89/share/lexigrid/Lexi.Txt"},
+      {"/home/\u65e5\u672c/bin/lexigrid", ""},  // no CP437 name
+      {"/odd\\folder/bin/lexigrid", ""},        // the file layer would split it
+      {"bin/lexigrid", ""},                     // not absolute
+      {"", ""},                                 // the system did not tell
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::InstalledFileName(c.executable, relative), c.name) << c.executable;
+  // Another layout of the install folders.
+  EXPECT_EQ(host::InstalledFileName("/p/libexec/x/lexigrid", "../../share/lexigrid/Lexi.Txt"),
+            "/p/share/lexigrid/Lexi.Txt");
+}
+
+TEST_F(InfoViewerTest, TheRunningProgramKnowsItsOwnPath) {
+  const std::string path = host::ExecutablePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.front(), '/');
+  EXPECT_EQ(access(path.c_str(), X_OK), 0) << path;
+  EXPECT_EQ(path.substr(path.rfind('/') + 1), "lexigrid_tests");
 }
 
 }  // namespace
