@@ -52,18 +52,26 @@ bool ReadHostFile(const std::string& path, std::string& bytes, std::string& reas
     reason = Reason(EISDIR);
     return false;
   }
-  char buffer[65536];
+  // A regular file is read straight into a string of its size; whatever else
+  // (a pipe, a file still growing) in pieces after it.
+  std::size_t filled = 0;
+  std::size_t room =
+      S_ISREG(status.st_mode) && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1 : 65536;
+  bytes.resize(room);
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       reason = Reason(errno);
       ::close(fd);
+      bytes.clear();
       return false;
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
+  bytes.resize(filled);
   ::close(fd);
   return true;
 }

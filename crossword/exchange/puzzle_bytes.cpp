@@ -2,48 +2,63 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "crossword/puzzle/xwd_file.h"
 
 namespace lexigrid {
 namespace {
 
-// A file held in memory, read from the front or written at the end.
-class BytesFile : public host::File {
+// Bytes in memory read as a file from the front, without a copy of them.
+class ReadingFile : public host::File {
  public:
-  explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
+  explicit ReadingFile(std::string_view bytes) : bytes_(bytes) {}
   int Read(void* data, std::size_t size, std::size_t& got) override {
     got = std::min(size, bytes_.size() - at_);
     std::memcpy(data, bytes_.data() + at_, got);
     at_ += got;
     return host::kDosOk;
   }
+  int Write(const void*, std::size_t) override { return host::kDosAccessDenied; }
+  int Close() override { return host::kDosOk; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// A file written into memory.
+class WritingFile : public host::File {
+ public:
+  int Read(void*, std::size_t, std::size_t& got) override {
+    got = 0;
+    return host::kDosAccessDenied;
+  }
   int Write(const void* data, std::size_t size) override {
     bytes_.append(static_cast<const char*>(data), size);
     return host::kDosOk;
   }
   int Close() override { return host::kDosOk; }
-  const std::string& Bytes() const { return bytes_; }
+  std::string& Bytes() { return bytes_; }
 
  private:
   std::string bytes_;
-  std::size_t at_ = 0;
 };
 
 }  // namespace
 
 bool PuzzleFromBytes(std::string_view bytes, PuzzleState& state) {
-  BytesFile probe(bytes);
+  ReadingFile probe(bytes);
   if (!CheckPuzzleFile(probe)) return false;
-  BytesFile file(bytes);
+  ReadingFile file(bytes);
   LoadPuzzle(state, file);
   return true;
 }
 
 std::string PuzzleToBytes(PuzzleState& state) {
-  BytesFile file("");
+  WritingFile file;
   SavePuzzle(state, file);
-  return file.Bytes();
+  return std::move(file.Bytes());
 }
 
 }  // namespace lexigrid

@@ -170,51 +170,23 @@ WordRec SortedWordList::Take(std::uint32_t key) {
 
 // ---- MoveList ----
 
-WordRec* MoveWordList::First() {
-  return entries_.empty() ? nullptr : &entries_.begin()->second;
-}
-const WordRec* MoveWordList::First() const {
-  return entries_.empty() ? nullptr : &entries_.begin()->second;
-}
-
 WordRec* MoveWordList::FindNumber(std::uint8_t number) {
-  const std::set<std::int64_t>& sequences = byNumber_[number];
-  return sequences.empty() ? nullptr : &entries_.at(*sequences.begin());
+  const auto entry =
+      std::find_if(entries_.begin(), entries_.end(), [number](const WordRec& w) { return w.Col == number; });
+  return entry == entries_.end() ? nullptr : &*entry;
 }
 const WordRec* MoveWordList::FindNumber(std::uint8_t number) const {
-  const std::set<std::int64_t>& sequences = byNumber_[number];
-  return sequences.empty() ? nullptr : &entries_.at(*sequences.begin());
+  const auto entry =
+      std::find_if(entries_.begin(), entries_.end(), [number](const WordRec& w) { return w.Col == number; });
+  return entry == entries_.end() ? nullptr : &*entry;
 }
-
 std::optional<WordRec> MoveWordList::RemoveNumber(std::uint8_t number) {
-  std::set<std::int64_t>& sequences = byNumber_[number];
-  if (sequences.empty()) return std::nullopt;
-  const auto entry = entries_.find(*sequences.begin());
-  WordRec rec = entry->second;
+  const auto entry =
+      std::find_if(entries_.begin(), entries_.end(), [number](const WordRec& w) { return w.Col == number; });
+  if (entry == entries_.end()) return std::nullopt;
+  WordRec rec = *entry;
   entries_.erase(entry);
-  sequences.erase(sequences.begin());
   return rec;
-}
-
-void MoveWordList::PushFront(const WordRec& rec) {
-  --frontSequence_;
-  entries_.emplace_hint(entries_.begin(), frontSequence_, rec);
-  std::set<std::int64_t>& sequences = byNumber_[rec.Col];
-  sequences.insert(sequences.begin(), frontSequence_);
-}
-
-void MoveWordList::PushBack(const WordRec& rec) {
-  entries_.emplace_hint(entries_.end(), backSequence_, rec);
-  std::set<std::int64_t>& sequences = byNumber_[rec.Col];
-  sequences.insert(sequences.end(), backSequence_);
-  ++backSequence_;
-}
-
-void MoveWordList::Clear() {
-  entries_.clear();
-  for (std::set<std::int64_t>& sequences : byNumber_) sequences.clear();
-  frontSequence_ = 0;
-  backSequence_ = 0;
 }
 
 // ---- The stored block ----

@@ -6,11 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,49 +47,6 @@ struct WordRec {
 void EncodeWordRec(const WordRec& rec, std::uint32_t next, std::uint8_t* out);
 // A record from its 96 bytes; the link field is ignored.
 WordRec DecodeWordRec(const std::uint8_t* in);
-
-namespace detail {
-
-// Walks the values of the move list's map as WordRecs.
-template <typename MapIterator, typename Value>
-class RecordIterator {
- public:
-  using iterator_category = std::bidirectional_iterator_tag;
-  using value_type = WordRec;
-  using difference_type = std::ptrdiff_t;
-  using pointer = Value*;
-  using reference = Value&;
-
-  RecordIterator() = default;
-  explicit RecordIterator(MapIterator it) : it_(it) {}
-
-  reference operator*() const { return it_->second; }
-  pointer operator->() const { return &it_->second; }
-  RecordIterator& operator++() {
-    ++it_;
-    return *this;
-  }
-  RecordIterator operator++(int) {
-    RecordIterator old = *this;
-    ++it_;
-    return old;
-  }
-  RecordIterator& operator--() {
-    --it_;
-    return *this;
-  }
-  RecordIterator operator--(int) {
-    RecordIterator old = *this;
-    --it_;
-    return old;
-  }
-  friend bool operator==(const RecordIterator& a, const RecordIterator& b) { return a.it_ == b.it_; }
-
- private:
-  MapIterator it_{};
-};
-
-}  // namespace detail
 
 // AcrossList or DownList: records in ascending order of Row, then Col (unsigned),
 // never two with the same start cell.  The puzzle header (Row 0, Col 0) therefore
@@ -178,38 +134,37 @@ class SortedWordList {
 // MoveList: words taken off the grid, the most recently moved first.  An entry's
 // number is its Col.  Numbers are 8 bits and may repeat; the one that counts is the
 // first from the front.  As with the sorted lists, Col must not be changed in place.
+//
+// The entries stand in one deque: a file's move list of any length loads as fast
+// as it can be read, and the rare lookups by number (one a fetch in the editor)
+// walk it from the front, which takes a millisecond even for a million entries.
 class MoveWordList {
-  // Entries are keyed by a sequence number that falls for entries put at the front
-  // and rises for entries put at the back, so the map's order is the list's order.
-  using Map = std::map<std::int64_t, WordRec>;
+  using Entries = std::deque<WordRec>;
 
  public:
-  using iterator = detail::RecordIterator<Map::iterator, WordRec>;
-  using const_iterator = detail::RecordIterator<Map::const_iterator, const WordRec>;
+  using iterator = Entries::iterator;
+  using const_iterator = Entries::const_iterator;
 
-  iterator begin() { return iterator(entries_.begin()); }
-  iterator end() { return iterator(entries_.end()); }
-  const_iterator begin() const { return const_iterator(entries_.begin()); }
-  const_iterator end() const { return const_iterator(entries_.end()); }
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
 
   bool Empty() const { return entries_.empty(); }
   std::size_t Count() const { return entries_.size(); }
-  WordRec* First();
-  const WordRec* First() const;
+  WordRec* First() { return entries_.empty() ? nullptr : &entries_.front(); }
+  const WordRec* First() const { return entries_.empty() ? nullptr : &entries_.front(); }
   // The entry nearest the front with this number, or null.
   WordRec* FindNumber(std::uint8_t number);
   const WordRec* FindNumber(std::uint8_t number) const;
   // Takes the entry nearest the front with this number out of the list.
   std::optional<WordRec> RemoveNumber(std::uint8_t number);
-  void PushFront(const WordRec& rec);
-  void PushBack(const WordRec& rec);
-  void Clear();
+  void PushFront(const WordRec& rec) { entries_.push_front(rec); }
+  void PushBack(const WordRec& rec) { entries_.push_back(rec); }
+  void Clear() { entries_.clear(); }
 
  private:
-  Map entries_;
-  std::array<std::set<std::int64_t>, 256> byNumber_;  // sequence numbers of each number's entries
-  std::int64_t frontSequence_ = 0;                    // the lowest given out so far
-  std::int64_t backSequence_ = 0;                     // the next one for the back
+  Entries entries_;
 };
 
 inline constexpr std::size_t kGridCells = 23 * 23;
