@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -104,6 +105,9 @@ int RunWithoutTerminal(const std::vector<std::string>& parameters, folium::ByteS
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails like a full disk and is told as
+  // one, instead of ending the program with half a file written.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Parameters arrive in the locale's encoding; inside the program names are
   // CP437, and the file layer turns them back into host names.  A DOS command
   // line is words between blanks, so an empty argument is no parameter at all.

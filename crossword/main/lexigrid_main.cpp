@@ -1,6 +1,7 @@
 // Entry point of Lexigrid: the command line, and the program on the real terminal.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -78,6 +79,9 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails like a full disk and is told as
+  // one, instead of ending the program with half a file written.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

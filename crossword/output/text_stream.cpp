@@ -51,13 +51,14 @@ bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDev
   if (destination == 'P') {
     error = printer.Print(out.Bytes(), kind);
   } else {
-    // A print file holds exactly what the printer would have been sent.
-    std::unique_ptr<host::File> file;
-    error = files.Create(fileName, file);
+    // A print file holds exactly what the printer would have been sent.  It
+    // takes the place of an old one only once it is written whole, so a full
+    // disk leaves no piece of a print file behind.
+    std::unique_ptr<host::ReplacementFile> file;
+    error = files.CreateReplacement(fileName, file);
     if (error == host::kDosOk) {
       error = file->Write(out.Bytes().data(), out.Bytes().size());
-      const int closed = file->Close();
-      if (error == host::kDosOk) error = closed;
+      if (error == host::kDosOk) error = file->Commit();
     }
   }
   if (error == host::kDosOk) return true;
