@@ -41,6 +41,12 @@ done
 # The installed programs without a terminal.
 version=$("$PREFIX/bin/lexigrid" --version </dev/null) || fail "lexigrid --version: exit status $?"
 [ "$version" = "Lexigrid V3.0b" ] || fail "lexigrid --version says \"$version\""
+
+# The installed lexigrid finds its PDF writer in libexec, far from the build.
+[ -x "$PREFIX/libexec/lexigrid/lexigrid-pdf" ] || fail "no $PREFIX/libexec/lexigrid/lexigrid-pdf"
+"$PREFIX/bin/lexigrid" pdf "$SOURCE_DIR/docs/sample.xwd" "$E2E_ROOT/installed.pdf" </dev/null 2>"$E2E_ROOT/pdf.err" ||
+  fail "installed lexigrid pdf: exit status $?: $(cat "$E2E_ROOT/pdf.err")"
+[ "$(head -c 5 "$E2E_ROOT/installed.pdf")" = "%PDF-" ] || fail "installed lexigrid pdf wrote no PDF"
 printf 'first\r\nsecond\r\n' >text.txt
 status=0
 "$PREFIX/bin/folium" /d text.txt </dev/null 2>err | cat >out || status=$?
