@@ -1,6 +1,7 @@
 #include "common/lp_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -14,8 +15,10 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/cp437.h"
 
@@ -75,8 +78,36 @@ class SigpipeBlock {
   bool wasPending_ = false;
 };
 
-// Writes all the bytes; false when the pipe broke or failed on the way.
-bool WriteAll(int fd, std::string_view bytes) {
+// How long a spooler may keep a job waiting without taking any of it or ending,
+// and how often the caller is asked meanwhile whether to give up.
+constexpr int kPatienceSeconds = 20;
+constexpr int kAskEveryMs = 40;
+
+// Keeps count of how long a job has waited without progress, and asks the
+// caller's patience.
+class Waiting {
+ public:
+  explicit Waiting(const std::function<bool()>& giveUp) : giveUp_(giveUp) { Progress(); }
+  void Progress() { clock_gettime(CLOCK_MONOTONIC, &since_); }
+  // True when the job is to be given up; once it is, the caller is not asked
+  // again.
+  bool Exhausted() {
+    if (!exhausted_ && giveUp_ && giveUp_()) exhausted_ = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec - since_.tv_sec >= kPatienceSeconds) exhausted_ = true;
+    return exhausted_;
+  }
+
+ private:
+  const std::function<bool()>& giveUp_;
+  timespec since_{};
+  bool exhausted_ = false;
+};
+
+// Writes all the bytes to the (non-blocking) pipe; false when the pipe broke or
+// failed on the way, or lp took none of it for too long.
+bool WriteAll(int fd, std::string_view bytes, Waiting& waiting) {
   SigpipeBlock block;
   bool whole = true;
   while (!bytes.empty()) {
@@ -84,9 +115,18 @@ bool WriteAll(int fd, std::string_view bytes) {
     ssize_t written = ::write(fd, bytes.data(), chunk);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (::poll(&ready, 1, kAskEveryMs) == 0 && waiting.Exhausted()) {
+          whole = false;
+          break;
+        }
+        continue;
+      }
       whole = false;
       break;
     }
+    waiting.Progress();
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   if (!whole) block.Drain();
@@ -126,14 +166,21 @@ pid_t SpawnLp(char* const argv[], int stdinFd) {
   return ready ? pid : -1;
 }
 
-// Waits for lp to end; true when it exited with status 0.
-bool WaitSucceeded(pid_t pid) {
+// Waits for lp to end; true when it exited with status 0.  An lp that does not
+// end is ended when the waiting is given up.
+bool WaitSucceeded(pid_t pid, Waiting& waiting) {
   int status = 0;
-  pid_t ended;
-  do {
-    ended = ::waitpid(pid, &status, 0);
-  } while (ended < 0 && errno == EINTR);
-  return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  for (;;) {
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended < 0 && errno == EINTR) continue;
+    if (ended != 0) return ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (waiting.Exhausted()) break;
+    ::poll(nullptr, 0, kAskEveryMs);
+  }
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return false;
 }
 
 // The bytes of a text job as the spooler takes them: ASCII as it is, the upper
@@ -171,7 +218,13 @@ constexpr std::size_t kGrowPipeAfter = std::size_t{1} << 20;
 // A job whose lp runs from Open to Finish, reading the pipe as the job is written.
 class LpJob : public PrintJob {
  public:
-  LpJob(pid_t pid, int writeEnd, PrintKind kind) : pid_(pid), kind_(kind) { pipe_.writeEnd = writeEnd; }
+  LpJob(pid_t pid, int writeEnd, PrintKind kind, std::function<bool()> giveUp)
+      : pid_(pid), kind_(kind), giveUp_(std::move(giveUp)), waiting_(giveUp_) {
+    pipe_.writeEnd = writeEnd;
+    // Never blocked on a spooler that reads nothing: the writes wait in poll,
+    // asking the caller's patience.
+    ::fcntl(writeEnd, F_SETFL, ::fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
+  }
   ~LpJob() override { Finish(); }
   LpJob(const LpJob&) = delete;
   LpJob& operator=(const LpJob&) = delete;
@@ -183,7 +236,7 @@ class LpJob : public PrintJob {
       AppendText(converted_, bytes);
       bytes = converted_;
     }
-    if (!WriteAll(pipe_.writeEnd, bytes)) {
+    if (!WriteAll(pipe_.writeEnd, bytes, waiting_)) {
       failed_ = true;
       return kDosDeviceError;
     }
@@ -204,7 +257,8 @@ class LpJob : public PrintJob {
     if (!finished_) {
       finished_ = true;
       pipe_.CloseWrite();
-      const bool succeeded = WaitSucceeded(pid_);
+      waiting_.Progress();
+      const bool succeeded = WaitSucceeded(pid_, waiting_);
       result_ = !failed_ && succeeded ? kDosOk : kDosDeviceError;
       converted_ = std::string();
     }
@@ -215,6 +269,8 @@ class LpJob : public PrintJob {
   Pipe pipe_;
   pid_t pid_;
   PrintKind kind_;
+  std::function<bool()> giveUp_;
+  Waiting waiting_;
   std::string converted_;  // the UTF-8 form of the piece in hand
   std::size_t written_ = 0;
   bool grown_ = false;
@@ -247,7 +303,7 @@ std::unique_ptr<PrintJob> LpPrinter::Open(PrintKind kind, int& error) {
   if (pid < 0) return nullptr;
   // Once lp holds the read end, it alone decides when the pipe breaks.
   pipe.CloseRead();
-  auto job = std::make_unique<LpJob>(pid, pipe.writeEnd, kind);
+  auto job = std::make_unique<LpJob>(pid, pipe.writeEnd, kind, giveUp_);
   pipe.writeEnd = -1;
   error = kDosOk;
   return job;

@@ -4,9 +4,11 @@
 // memory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/file_layer.h"
@@ -42,6 +44,15 @@ class PrinterDevice {
   // reached.  This one keeps the bytes and hands them to Print when the job
   // finishes; a device that can take a job as it goes does better.
   virtual std::unique_ptr<PrintJob> Open(PrintKind kind, int& error);
+
+  // Asked every few hundredths of a second while the device keeps a job waiting
+  // (a spooler that takes no more of it, or does not end); true gives the job
+  // up, which then fails.  Jobs opened after the call ask it; an empty one
+  // waits as long as the device's own limit allows.
+  void SetPatience(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
+
+ protected:
+  std::function<bool()> giveUp_;
 };
 
 namespace detail {

@@ -82,8 +82,25 @@ void PageMark(int& pageNo, std::string& out) {
 void PrintFile(FoliumRun& run, host::File& inFile) {
   FoliumState& g = run.state;
   host::Console* con = run.con;
+  // A spooler that keeps the job waiting is given up with Esc as well, and the
+  // run then ends as after any Esc.
+  bool escaped = false;
+  host::PrinterDevice& printer = run.host.printer;
+  if (con != nullptr) {
+    printer.SetPatience([con, &escaped] {
+      if (con->KeyWaiting() && con->ReadBiosKey().ch == kEsc) escaped = true;
+      return escaped;
+    });
+  }
+  struct PatienceEnds {
+    host::PrinterDevice& printer;
+    ~PatienceEnds() { printer.SetPatience({}); }
+  } patienceEnds{printer};
+  auto failed = [&run, &escaped] {
+    if (!escaped) ReportPrinterFailure(run);
+  };
   int error = host::kDosOk;
-  std::unique_ptr<host::PrintJob> job = run.host.printer.Open(host::PrintKind::kText, error);
+  std::unique_ptr<host::PrintJob> job = printer.Open(host::PrintKind::kText, error);
   if (!job) {
     ReportPrinterFailure(run);
     return;
@@ -107,7 +124,8 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
     // Esc stops at once: nothing more is printed, not even a form feed.  Any
     // other key is taken and dropped.
     if (con != nullptr && con->KeyWaiting() && con->ReadBiosKey().ch == kEsc) {
-      if (!out.Finish()) ReportPrinterFailure(run);
+      escaped = true;
+      out.Finish();
       return;
     }
     lines.Next(line);
@@ -124,7 +142,7 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
     }
     if (!out.Pass(false)) {
       out.Finish();
-      ReportPrinterFailure(run);
+      failed();
       return;
     }
   }
@@ -139,7 +157,7 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
   } else {
     out.bytes.push_back(kFormFeed);
   }
-  if (!out.Finish()) ReportPrinterFailure(run);
+  if (!out.Finish()) failed();
 }
 
 }  // namespace folium

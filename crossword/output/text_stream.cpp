@@ -49,7 +49,11 @@ bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDev
                    host::PrintKind kind, std::uint8_t highAttr, std::uint8_t normalAttr) {
   int error = host::kDosOk;
   if (destination == 'P') {
+    // A print queue that keeps the job waiting is given up with Esc, and told as
+    // any printer failure.
+    printer.SetPatience([&con] { return con.KeyWaiting() && con.ReadKey() == 27; });
     error = printer.Print(out.Bytes(), kind);
+    printer.SetPatience({});
   } else {
     // A print file holds exactly what the printer would have been sent.  It
     // takes the place of an old one only once it is written whole, so a full

@@ -220,6 +220,28 @@ TEST(LpPrinter, AnLpThatFailsOrStopsReadingIsADeviceError) {
   }
 }
 
+TEST(LpPrinter, AnLpThatKeepsTheJobWaitingIsGivenUpWhenTheCallerSaysSo) {
+  // Waiting on such an lp, the device asks the caller's patience again and
+  // again; once it runs out, lp is ended and the job fails.  A small job waits
+  // for lp to end, a large one for lp to read.
+  struct Case {
+    const char* name;
+    std::size_t size;
+  } cases[] = {{"never ends", 100}, {"never reads", 4 << 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LpStandIn lp;
+    lp.Write("exec sleep 600");
+    int descriptors = OpenDescriptors();
+    LpPrinter printer;
+    int asked = 0;
+    printer.SetPatience([&asked] { return ++asked >= 5; });
+    EXPECT_EQ(printer.Print(EveryByte(c.size), PrintKind::kRaw), kDosDeviceError);
+    EXPECT_EQ(asked, 5);
+    ExpectCleanAfter(descriptors);
+  }
+}
+
 TEST(LpPrinter, ABrokenPipeLeavesTheCallersSignalStateAsItWas) {
   struct Case {
     const char* name;
