@@ -362,5 +362,5 @@ status=$(wait_for_exit)
 expect_terminal_restored
 
 # Nothing was left behind by the saves and print files.
-leftovers=$(find "$E2E_WORK" -name '.*' -newer "$E2E_ROOT/tour.orig")
+leftovers=$(find "$E2E_WORK" -name '.*' ! -path "$E2E_WORK")
 [ -z "$leftovers" ] || fail "files left behind: $leftovers"
