@@ -35,11 +35,15 @@ for candidate in tmux-256color screen-256color; do
   fi
 done
 
+# The server stays up without sessions: a new session started just after the
+# last one was killed would otherwise meet a server on its way out ("server
+# exited unexpectedly").
 cat >"$E2E_ROOT/tmux.conf" <<CONF
 set -g status off
 set -g default-terminal $E2E_TERM
 set -g remain-on-exit on
 set -g history-limit 0
+set -s exit-empty off
 CONF
 
 e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f "$E2E_ROOT/tmux.conf" "$@"; }
