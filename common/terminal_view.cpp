@@ -17,9 +17,16 @@ TerminalView ChooseView(int columns, int rows, int cursorRow, int previousTop) {
 }
 
 std::string TooSmallMessage(std::string_view program, int columns, int rows) {
-  return std::string(program) + " needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
-         std::to_string(kMinimumTerminalRows) + " (this one is " + std::to_string(columns) + " x " +
-         std::to_string(rows) + ")";
+  const std::string need = std::to_string(kScreenColumns) + " x " + std::to_string(kMinimumTerminalRows);
+  const std::string have = std::to_string(columns) + " x " + std::to_string(rows);
+  std::string message =
+      std::string(program) + " needs a terminal of at least " + need + " (this one is " + have + ")";
+  // On a narrow terminal the line says the same in fewer words, so that both
+  // sizes stay in sight.
+  if (static_cast<int>(message.size()) >= columns)
+    message = std::string(program) + " needs " + need + ", not " + have;
+  if (static_cast<int>(message.size()) >= columns) message = "Needs " + need + ", not " + have;
+  return message;
 }
 
 }  // namespace host

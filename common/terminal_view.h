@@ -23,7 +23,8 @@ struct TerminalView {
 // far as needed to bring that row in.
 TerminalView ChooseView(int columns, int rows, int cursorRow, int previousTop);
 
-// "Lexigrid needs a terminal of at least 80 x 20 (this one is 72 x 24)".
+// "Lexigrid needs a terminal of at least 80 x 20 (this one is 72 x 24)", or a
+// shorter form of it where that line would not fit on the terminal's one row.
 std::string TooSmallMessage(std::string_view program, int columns, int rows);
 
 }  // namespace host

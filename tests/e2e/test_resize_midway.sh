@@ -38,7 +38,7 @@ small_and_back() {
   local before
   before=$(pane_state)
   resize 60 20
-  wait_for_row 1 "Lexigrid needs a terminal of at least 80 x 20"
+  wait_for_row 1 "Lexigrid needs 80 x 20, not 60 x 20"
   [ "$(screen_text | grep -c .)" = 1 ] || fail "more than the size message shows at 60 x 20"
   resize "$1" "$2"
   wait_until "the screen back as it was" eval '[ "$(pane_state)" = "$before" ]'

@@ -41,8 +41,18 @@ TEST(ChooseView, ShowsTheWholeScreenABandOrNothing) {
 }
 
 TEST(TooSmallMessage, NamesTheProgramAndBothSizes) {
-  EXPECT_EQ(TooSmallMessage("Lexigrid", 72, 24),
-            "Lexigrid needs a terminal of at least 80 x 20 (this one is 72 x 24)");
+  struct Case {
+    int columns, rows;
+    const char* message;
+  } cases[] = {
+      {72, 24, "Lexigrid needs a terminal of at least 80 x 20 (this one is 72 x 24)"},
+      {80, 18, "Lexigrid needs a terminal of at least 80 x 20 (this one is 80 x 18)"},
+      // Narrower than the whole line: both sizes stay in sight.
+      {60, 20, "Lexigrid needs 80 x 20, not 60 x 20"},
+      {30, 10, "Needs 80 x 20, not 30 x 10"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TooSmallMessage("Lexigrid", c.columns, c.rows), c.message) << c.columns;
 }
 
 }  // namespace
