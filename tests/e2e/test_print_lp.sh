@@ -11,8 +11,11 @@ bin=$E2E_ROOT/bin
 mkdir -p "$jobs" "$bin"
 # Job N leaves job.N, then args.N, one argument a line.  While the file "fail"
 # is there it only notes the call in "failed" and exits 1 without reading.
+# The program is given a PATH of this folder alone, so that with the stand-in
+# away there is no lp at all (not the host's own); the stand-in finds its tools.
 cat >"$bin/lp" <<SH
-#!/usr/bin/env bash
+#!/bin/bash
+PATH=/usr/local/bin:/usr/bin:/bin
 log=$jobs
 if [ -e "\$log/fail" ]; then
   printf '%s\n' "\$*" >>"\$log/failed"
@@ -121,7 +124,7 @@ expect_print_error() {
   wait_for_text_gone "Press any key to proceed..."
 }
 
-start_lexigrid 80 25 "PATH=$bin:$PATH"
+start_lexigrid 80 25 "PATH=$bin"
 wait_for_row 23 "Press any key to proceed..."
 send_key Space
 wait_for_row 18 "SELECT >"
