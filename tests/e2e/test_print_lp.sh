@@ -11,8 +11,8 @@ bin=$E2E_ROOT/bin
 mkdir -p "$jobs" "$bin"
 # Job N leaves job.N, then args.N, one argument a line.  While the file "fail"
 # is there it only notes the call in "failed" and exits 1 without reading.
-# The program is given a PATH of this folder alone, so that with the stand-in
-# away there is no lp at all (not the host's own); the stand-in finds its tools.
+# The program is given a PATH without the host's own lp, so that with the
+# stand-in away there is no lp at all; the stand-in finds its tools itself.
 cat >"$bin/lp" <<SH
 #!/bin/bash
 PATH=/usr/local/bin:/usr/bin:/bin
@@ -124,7 +124,12 @@ expect_print_error() {
   wait_for_text_gone "Press any key to proceed..."
 }
 
-start_lexigrid 80 25 "PATH=$bin"
+# The few tools the terminal's shell needs besides the program, without the
+# host's own lp.
+tools=$E2E_ROOT/tools
+mkdir -p "$tools"
+for tool in bash stty mv; do ln -s "$(command -v "$tool")" "$tools/$tool"; done
+start_lexigrid 80 25 "PATH=$bin:$tools"
 wait_for_row 23 "Press any key to proceed..."
 send_key Space
 wait_for_row 18 "SELECT >"
