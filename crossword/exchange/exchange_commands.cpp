@@ -55,7 +55,7 @@ ParsedArgs ParseArgs(const CommandArgs& args, bool exporting) {
       continue;
     }
     if (arg.rfind("--", 0) != 0) {
-      parsed.problem = "unknown option " + arg;
+      parsed.problem = "unknown option \"" + arg + "\"";
       continue;
     }
     const std::size_t equals = arg.find('=');
@@ -70,7 +70,7 @@ ParsedArgs ParseArgs(const CommandArgs& args, bool exporting) {
                                         : name == "--copyright" ? &parsed.copyright
                                                                 : nullptr;
     if (!value) {
-      parsed.problem = "unknown option " + name;
+      parsed.problem = "unknown option \"" + name + "\"";
     } else if (equals != std::string::npos) {
       *value = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {

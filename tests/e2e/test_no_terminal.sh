@@ -9,7 +9,7 @@ status=0
 [ "$(wc -l <err)" = 1 ] || fail "standard error is not one line: $(cat err)"
 [ ! -s out ] || fail "standard output is not empty: $(cat out)"
 
-# Other parameters are ignored.
+# A parameter that is no command names a puzzle to open, which fails here.
 status=0
 "$LEXIGRID_BIN" puzzle.xwd </dev/null >out 2>err || status=$?
 [ "$status" = 1 ] || fail "exit status $status with a parameter"

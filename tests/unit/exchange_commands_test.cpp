@@ -310,11 +310,11 @@ TEST_F(ExchangeCommandsTest, UsageErrors) {
       {Export, {"farm.xwd", "farm.txt"}, "cannot tell the format of farm.txt"},
       {Export, {"--format", "pdf", "farm.xwd", "farm.puz"}, "unknown format pdf (puz or ipuz)"},
       {Export, {"farm.xwd", "farm.puz", "--author"}, "--author needs a value"},
-      {Export, {"--title", "X", "farm.xwd", "farm.puz"}, "unknown option --title"},
-      {Export, {"-x", "farm.xwd", "farm.puz"}, "unknown option -x"},
+      {Export, {"--title", "X", "farm.xwd", "farm.puz"}, "unknown option \"--title\""},
+      {Export, {"-x", "farm.xwd", "farm.puz"}, "unknown option \"-x\""},
       {Export, {"--author", "\xFF", "farm.xwd", "farm.puz"}, "the author is not UTF-8 text"},
       {Import, {"in.puz"}, "import takes a .puz or ipuz file and a puzzle file"},
-      {Import, {"--author", "A", "in.puz", "out.xwd"}, "unknown option --author"},
+      {Import, {"--author", "A", "in.puz", "out.xwd"}, "unknown option \"--author\""},
   };
   for (const auto& c : cases) {
     const Result r = c.run(c.args);
