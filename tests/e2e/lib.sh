@@ -194,3 +194,34 @@ expect_terminal_restored() {
   wait_until "the shell to read a line" test -s "$E2E_RUN/line"
   [ "$(cat "$E2E_RUN/line")" = "still here" ] || fail "the shell read \"$(cat "$E2E_RUN/line")\""
 }
+
+# write_full_puzzle FILE TITLE: a 13 x 13 puzzle of 14 words with long clues,
+# 1440 bytes: across words in the odd rows, down words in the odd columns, every
+# run of cells a word.
+write_full_puzzle() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+
+def record(kind, col, row, length, word, clue):
+    rec = bytearray(96)
+    rec[0:4] = bytes([ord(kind), col, row, length])
+    rec[4] = len(word)
+    rec[5:5 + len(word)] = word
+    rec[28] = len(clue)
+    rec[29:29 + len(clue)] = clue
+    return bytes(rec)
+
+def letter(r, c):
+    return b"ABCDEFGHIJKLMNOPQRSTUVWXYZ"[(r * 5 + c * 3) % 26]
+
+out = record("A", 0, 0, 13, b" ", sys.argv[2].encode())
+for r in range(1, 14, 2):
+    out += record("A", 1, r, 13, bytes(letter(r, c) for c in range(1, 14)),
+                  b"Across clue of row %d, long enough to fill the record's clue" % r)
+for c in range(1, 14, 2):
+    out += record("D", c, 1, 13, bytes(letter(r, c) for r in range(1, 14)),
+                  b"Down clue of column %d, long enough to fill the record's clue" % c)
+with open(sys.argv[1], "wb") as f:
+    f.write(out)
+PY
+}

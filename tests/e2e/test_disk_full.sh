@@ -11,33 +11,7 @@ cd "$E2E_WORK"
 PROGRAM=$LEXIGRID_BIN
 LIMIT=1024
 
-# A 13 x 13 puzzle of 14 words with long clues, 1440 bytes: across words in the
-# odd rows, down words in the odd columns, every run of cells a word.
-python3 - BIG.XWD <<'PY'
-import sys
-
-def record(kind, col, row, length, word, clue):
-    rec = bytearray(96)
-    rec[0:4] = bytes([ord(kind), col, row, length])
-    rec[4] = len(word)
-    rec[5:5 + len(word)] = word
-    rec[28] = len(clue)
-    rec[29:29 + len(clue)] = clue
-    return bytes(rec)
-
-def letter(r, c):
-    return b"ABCDEFGHIJKLMNOPQRSTUVWXYZ"[(r * 5 + c * 3) % 26]
-
-out = record("A", 0, 0, 13, b" ", b"FULL DISK")
-for r in range(1, 14, 2):
-    out += record("A", 1, r, 13, bytes(letter(r, c) for c in range(1, 14)),
-                  b"Across clue of row %d, long enough to fill the record's clue" % r)
-for c in range(1, 14, 2):
-    out += record("D", c, 1, 13, bytes(letter(r, c) for r in range(1, 14)),
-                  b"Down clue of column %d, long enough to fill the record's clue" % c)
-with open(sys.argv[1], "wb") as f:
-    f.write(out)
-PY
+write_full_puzzle BIG.XWD "FULL DISK"
 cp BIG.XWD "$E2E_ROOT/big.orig"
 
 # limited COMMAND...: runs COMMAND under the limit, SIGXFSZ ignored.
