@@ -179,11 +179,11 @@ std::uint8_t UpperCase(std::uint8_t letter) {
 
 std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::function<bool()>& stop) {
   TextStream out;
-  const PrinterSpec& spec = PrinterSpecOf(state.Printer);
-  const int titleWidth = (static_cast<int>(state.Title.size()) + spec.PageWidth) / 2;
+  const PrinterLayout& layout = PrinterLayoutOf(state.Printer);
+  const int titleWidth = (static_cast<int>(state.Title.size()) + layout.PageWidth) / 2;
   BlankRenderer lines(state, UpperCase(kind), out, 0, 0);
-  lines.LeftMargin = (spec.PageWidth - 4 * state.Size) / 2;
-  if (state.Printer != 0) out.Write(spec.SetupCodes);
+  lines.LeftMargin = (layout.PageWidth - 4 * state.Size) / 2;
+  if (state.Printer != 0) out.Write(layout.SetupCodes);
   out.EndLine();
   out.Write(state.Title, titleWidth);
   out.EndLine();
@@ -203,7 +203,7 @@ std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::f
     lines.RowRule();
   }
   out.Write(kFormFeed);
-  if (state.Printer != 0) out.Write(spec.ResetCodes);
+  if (state.Printer != 0) out.Write(layout.ResetCodes);
   return out.Bytes();
 }
 

@@ -10,7 +10,7 @@ using namespace std::string_view_literals;
 // The small formats print 12 lines to the inch in compressed pitch, taken as a
 // page of 132 columns; the large ones 8 lines to the inch at 12 characters, 96
 // columns.  Draft sends nothing and is laid out as the small ones.
-constexpr std::array<PrinterSpec, kPrinterTypes> kSpecs = {{
+constexpr std::array<PrinterLayout, kPrinterTypes> kLayouts = {{
     {132, false, ""sv, ""sv},
     // SI (condensed), ESC A 6 and ESC 2 (6/72 inch spacing); back: DC2, ESC A 12, ESC 2.
     {132, true, "\x0F\x1B\x41\x06\x1B\x32"sv, "\x12\x1B\x41\x0C\x1B\x32"sv},
@@ -30,8 +30,8 @@ std::string PrinterName(PrinterType code) {
   return code < kPrinterTypes ? kNames[code] : "";
 }
 
-const PrinterSpec& PrinterSpecOf(PrinterType code) {
-  return kSpecs[code < kPrinterTypes ? code : 0];
+const PrinterLayout& PrinterLayoutOf(PrinterType code) {
+  return kLayouts[code < kPrinterTypes ? code : 0];
 }
 
 }  // namespace lexigrid

@@ -15,13 +15,13 @@ inline constexpr PrinterType kPrinterTypes = 5;
 // The short name the main menu shows ("Draft", "IBM small", ...).
 std::string PrinterName(PrinterType code);
 
-struct PrinterSpec {
+struct PrinterLayout {
   int PageWidth;                // columns the blank is laid out for
   bool BoxCharacters;           // the IBM line-drawing set; plain characters otherwise
   std::string_view SetupCodes;  // sent before the blank
   std::string_view ResetCodes;  // sent after the blank's form feed
 };
 // The table entry of a choice; a code beyond the table is taken as Draft.
-const PrinterSpec& PrinterSpecOf(PrinterType code);
+const PrinterLayout& PrinterLayoutOf(PrinterType code);
 
 }  // namespace lexigrid

@@ -27,10 +27,10 @@ PACKAGES=("@confuzzle/readpuz@1.2.3" "@xwordly/xword-parser@1.0.5")
 installed() {
   node -e '
     const [dir, ...wanted] = process.argv.slice(1);
-    for (const spec of wanted) {
-      const at = spec.lastIndexOf("@");
-      const pkg = require(dir + "/node_modules/" + spec.slice(0, at) + "/package.json");
-      if (pkg.version !== spec.slice(at + 1)) process.exit(1);
+    for (const wantedPackage of wanted) {
+      const at = wantedPackage.lastIndexOf("@");
+      const pkg = require(dir + "/node_modules/" + wantedPackage.slice(0, at) + "/package.json");
+      if (pkg.version !== wantedPackage.slice(at + 1)) process.exit(1);
     }' "$READERS" "${PACKAGES[@]}" 2>/dev/null
 }
 if ! installed; then
