@@ -15,6 +15,9 @@ E2E_CONFIG=$E2E_ROOT/config
 E2E_WORK=$E2E_ROOT/work
 mkdir -p "$E2E_HOME" "$E2E_CONFIG" "$E2E_WORK"
 export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_CONFIG
+# The tests' Python pieces write puzzle files with tests/e2e/xwd_records.py.
+PYTHONPATH=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}
+export PYTHONPATH
 E2E_SOCKET=lexigrid-e2e-$$-$RANDOM
 # The server's socket lives in the test's own folder and goes with it.
 export TMUX_TMPDIR=$E2E_ROOT
@@ -202,14 +205,7 @@ write_full_puzzle() {
   python3 - "$1" "$2" <<'PY'
 import sys
 
-def record(kind, col, row, length, word, clue):
-    rec = bytearray(96)
-    rec[0:4] = bytes([ord(kind), col, row, length])
-    rec[4] = len(word)
-    rec[5:5 + len(word)] = word
-    rec[28] = len(clue)
-    rec[29:29 + len(clue)] = clue
-    return bytes(rec)
+from xwd_records import record
 
 def letter(r, c):
     return b"ABCDEFGHIJKLMNOPQRSTUVWXYZ"[(r * 5 + c * 3) % 26]

@@ -50,14 +50,7 @@ BOX = bytes([0xDB, 0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xC7, 0xB6, 0xD1, 0xCF, 0
 DRAFT = b"#" + b" " * 13
 
 
-def record(kind, col, row, length, word, clue):
-    rec = bytearray(96)
-    rec[0:4] = bytes([ord(kind), col, row, length])
-    rec[4] = len(word)
-    rec[5:5 + len(word)] = word
-    rec[28] = len(clue)
-    rec[29:29 + len(clue)] = clue
-    return bytes(rec)
+from xwd_records import record
 
 
 def xwd():

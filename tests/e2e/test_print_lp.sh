@@ -34,14 +34,7 @@ chmod +x "$bin/lp"
 python3 - "$E2E_WORK/LP.XWD" <<'PY'
 import sys
 
-def record(kind, col, row, length, word, clue):
-    rec = bytearray(96)
-    rec[0:4] = bytes([ord(kind), col, row, length])
-    rec[4] = len(word)
-    rec[5:5 + len(word)] = word
-    rec[28] = len(clue)
-    rec[29:29 + len(clue)] = clue
-    return bytes(rec)
+from xwd_records import record
 
 with open(sys.argv[1], "wb") as f:
     f.write(record("A", 0, 0, 13, b" ", b"LP TEST"))
