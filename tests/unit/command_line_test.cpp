@@ -13,12 +13,16 @@
 
 #include "common/posix_file_system.h"
 #include "crossword/main/spine.h"
+#include "tests/support/captured_streams.h"
 #include "tests/support/lexigrid_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
 
 namespace lexigrid {
 namespace {
+
+using testing::CommandResult;
+using testing::RunCaptured;
 
 using host::test_support::ScratchDir;
 using Args = std::vector<std::string>;
@@ -30,18 +34,11 @@ struct Captured {
 
 template <typename Call>
 Captured Capture(Call call) {
-  char* outText = nullptr;
-  char* errText = nullptr;
-  std::size_t outSize = 0, errSize = 0;
-  std::FILE* out = open_memstream(&outText, &outSize);
-  std::FILE* err = open_memstream(&errText, &errSize);
-  call(out, err);
-  std::fclose(out);
-  std::fclose(err);
-  Captured captured{std::string(outText, outSize), std::string(errText, errSize)};
-  std::free(outText);
-  std::free(errText);
-  return captured;
+  const CommandResult result = RunCaptured([&](std::FILE* out, std::FILE* err) {
+    call(out, err);
+    return 0;
+  });
+  return Captured{result.out, result.err};
 }
 
 struct Outcome {

@@ -11,12 +11,16 @@
 
 #include "crossword/exchange/commands.h"
 #include "crossword/exchange/puzzle_bytes.h"
+#include "tests/support/captured_streams.h"
 #include "tests/support/exchange_fixtures.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
 
 namespace lexigrid {
 namespace {
+
+using testing::CommandResult;
+using testing::RunCaptured;
 
 using host::test_support::ScratchDir;
 using Json = nlohmann::json;
@@ -25,32 +29,19 @@ using testing::PuzFixture;
 using testing::XwdHeader;
 using testing::XwdRecord;
 
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-std::string Contents(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-  std::fclose(f);
-  return text;
-}
+using Result = CommandResult;
 
 using Command = int (*)(const CommandArgs&, std::FILE*, std::FILE*);
 
 // Runs the command; `around` (if given) is set up just before the call and
 // undone just after it, before the streams are read.
 Result RunCommand(Command command, const CommandArgs& args, void (*around)(bool before) = nullptr) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  if (around) around(true);
-  const int status = command(args, out, err);
-  if (around) around(false);
-  return {status, Contents(out), Contents(err)};
+  return RunCaptured([&](std::FILE* out, std::FILE* err) {
+    if (around) around(true);
+    const int status = command(args, out, err);
+    if (around) around(false);
+    return status;
+  });
 }
 
 Result Export(const CommandArgs& args) {

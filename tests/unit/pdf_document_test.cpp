@@ -19,6 +19,7 @@
 #include "crossword/exchange/commands.h"
 #include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/exchange/puzzle_check.h"
+#include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
 
@@ -116,28 +117,10 @@ std::set<std::pair<int, int>> WhiteCells(const Puzzle& p) {
   return cells;
 }
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(std::FILE* f) {
-  std::string bytes;
-  std::rewind(f);
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
-  std::fclose(f);
-  return bytes;
-}
+using Result = CommandResult;
 
 Result Pdf(const CommandArgs& args) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  Result r;
-  r.status = PdfCommand(args, out, err);
-  r.out = ReadAll(out);
-  r.err = ReadAll(err);
-  return r;
+  return RunCaptured([&](std::FILE* out, std::FILE* err) { return PdfCommand(args, out, err); });
 }
 
 // What a command prints on its standard output; the test fails when it fails.

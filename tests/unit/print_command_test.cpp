@@ -20,6 +20,7 @@
 #include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/exchange/puzzle_check.h"
 #include "crossword/puzzle/puzzle_state.h"
+#include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
 
@@ -54,33 +55,20 @@ std::string StoredPrinter(int printer) {
   return EncodeStateBlock(state);
 }
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(std::FILE* f) {
-  std::string bytes;
-  std::rewind(f);
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
-  std::fclose(f);
-  return bytes;
-}
+using Result = CommandResult;
 
 class PrintCommandTest : public ::testing::Test {
  protected:
   PrintCommandTest() { ScratchDir::WriteBytes("puzzle.xwd", FixtureXwd()); }
 
-  Result Print(const CommandArgs& args, std::FILE* out = nullptr) {
-    std::FILE* err = std::tmpfile();
-    const bool ownOut = out == nullptr;
-    if (ownOut) out = std::tmpfile();
-    Result r;
-    r.status = PrintCommand(args, out, err, printer, settings);
-    r.out = ownOut ? ReadAll(out) : "";
-    r.err = ReadAll(err);
-    return r;
+  Result Print(const CommandArgs& args) {
+    return RunCaptured(
+        [&](std::FILE* out, std::FILE* err) { return PrintCommand(args, out, err, printer, settings); });
+  }
+  // With a standard output of the test's own (one that fails, say).
+  Result Print(const CommandArgs& args, std::FILE* out) {
+    return RunCaptured(
+        [&](std::FILE*, std::FILE* err) { return PrintCommand(args, out, err, printer, settings); });
   }
   // The print file of one run with these arguments (after "puzzle.xwd").
   std::string File(CommandArgs args) {

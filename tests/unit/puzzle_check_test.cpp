@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "crossword/exchange/commands.h"
+#include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
 
 namespace lexigrid {
 namespace {
+
+using testing::CommandResult;
+using testing::RunCaptured;
 
 using Lines = std::vector<std::string>;
 using testing::MakeWord;
@@ -386,26 +390,10 @@ TEST(PuzzleCheck, DamagedRecordsAreReportedNotFollowed) {
 // lexigrid check on files: the exit status and what goes where.
 class CheckCommandTest : public ::testing::Test {
  protected:
-  struct Result {
-    int status;
-    std::string out, err;
-  };
+  using Result = CommandResult;
 
   static Result Run(const CommandArgs& args) {
-    char* outText = nullptr;
-    char* errText = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    Result result;
-    result.status = CheckCommand(args, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    result.out.assign(outText, outSize);
-    result.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
-    return result;
+    return RunCaptured([&](std::FILE* out, std::FILE* err) { return CheckCommand(args, out, err); });
   }
 
   // The fixture file is 13 x 13 (the smallest size a header gives): odd rows
