@@ -1,8 +1,8 @@
 // The screen pager, and its stand-in without a terminal: the text copied to
 // standard output.
 #include "common/cp437.h"
+#include "common/text_lines.h"
 #include "pager/folium.h"
-#include "pager/text_lines.h"
 
 namespace folium {
 namespace {
@@ -29,7 +29,7 @@ void ShowPrompt(host::Console& con, std::string_view text) {
 
 // Without a terminal: the lines of the text, in UTF-8, each ended by a line feed.
 void CopyText(FoliumRun& run, host::File& inFile) {
-  TextLines lines(inFile);
+  host::TextLines lines(inFile);
   std::string piece;
   std::string_view line;
   while (lines.Next(line)) {
@@ -54,7 +54,7 @@ void PageToScreen(FoliumRun& run, host::File& inFile) {
   con.SelectWindow(1, 1, host::kScreenColumns, host::kScreenRows);
   con.SetAttr(kTextAttr);
   con.ClearWindow();
-  TextLines lines(inFile);
+  host::TextLines lines(inFile);
   std::string_view line;
   int count = 0;
   while (!lines.AtEnd()) {

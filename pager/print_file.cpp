@@ -4,8 +4,8 @@
 // every page carries its number.
 #include <memory>
 
+#include "common/text_lines.h"
 #include "pager/folium.h"
-#include "pager/text_lines.h"
 
 namespace folium {
 namespace {
@@ -36,7 +36,7 @@ void ReportPrinterFailure(FoliumRun& run) {
 // The lines printed and not yet passed on, and the job they go to.
 class Printout {
  public:
-  explicit Printout(host::PrintJob& job) : job_(job) { bytes.reserve(kPiece + 4 * kLineLength); }
+  explicit Printout(host::PrintJob& job) : job_(job) { bytes.reserve(kPiece + 4 * host::kLineLength); }
 
   void Line(std::string_view text) {
     bytes.append(text);
@@ -111,7 +111,7 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
   // Without page marks the two lines of the foot take text too.
   if (!g.NumberPages) g.PageLength += 2;
 
-  TextLines lines(inFile);
+  host::TextLines lines(inFile);
   if (con != nullptr) {
     con->Write("Printing ");
     con->Write(ShortName(g.FileSpec));

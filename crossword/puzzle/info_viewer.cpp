@@ -2,79 +2,21 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "common/file_prompt.h"
 #include "common/posix_file_system.h"
+#include "common/text_lines.h"
 #include "crossword/screen/prompts.h"
 
 namespace lexigrid {
-namespace {
-
-constexpr std::size_t kLineChars = 80;
-constexpr char kCtrlZ = 26;
-
-// Lines of a text file as the viewer reads them: ended by CR LF, LF or CR, cut
-// to 80 characters (the rest of a longer line is skipped), the text ending at the
-// file's end or at its first Ctrl-Z.
-class TextLines {
- public:
-  explicit TextLines(host::File& file) : file_(file), buffer_(16384) {}
-
-  // False at the end of the text; `error` holds a read error then, if any.
-  bool Next(std::string& line) {
-    line.clear();
-    if (stopped_) return false;
-    bool any = false;
-    for (;;) {
-      if (at_ == filled_ && !Fill()) return any;
-      const char c = buffer_[at_++];
-      if (c == kCtrlZ) {
-        stopped_ = true;
-        return any;
-      }
-      if (skipLineFeed_) {
-        skipLineFeed_ = false;
-        if (c == '\n') continue;
-      }
-      if (c == '\r' || c == '\n') {
-        skipLineFeed_ = c == '\r';
-        return true;
-      }
-      any = true;
-      if (line.size() < kLineChars) line.push_back(c);
-    }
-  }
-  int error = host::kDosOk;
-
- private:
-  bool Fill() {
-    if (ended_) return false;
-    std::size_t got = 0;
-    error = file_.Read(buffer_.data(), buffer_.size(), got);
-    at_ = 0;
-    filled_ = got;
-    if (error != host::kDosOk || got == 0) ended_ = true;
-    return !ended_;
-  }
-
-  host::File& file_;
-  std::vector<char> buffer_;
-  std::size_t at_ = 0, filled_ = 0;
-  bool ended_ = false;
-  bool stopped_ = false;  // a Ctrl-Z was read
-  bool skipLineFeed_ = false;
-};
-
-}  // namespace
 
 int PageText(host::Console& con, const ScreenArea& area, host::File& file) {
   OpenScreenArea(con, area);
   con.SetAttr(area.NormAttr);
   const int pageLength = (area.Bottom - area.Top) - 2;
   const int promptIndent = ((area.Right - area.Left) - 46) / 2;
-  TextLines lines(file);
-  std::string line;
+  host::TextLines lines(file);
+  std::string_view line;
   int count = 0;
   while (lines.Next(line)) {
     con.WriteLine(line);
@@ -86,7 +28,7 @@ int PageText(host::Console& con, const ScreenArea& area, host::File& file) {
       count = 0;
     }
   }
-  if (lines.error != host::kDosOk) return lines.error;
+  if (lines.Error() != host::kDosOk) return lines.Error();
   if (count > 0) {
     con.EndLine();
     PromptKey(con, "Press any key to proceed...", ((area.Right - area.Left) - 27) / 2, area.HighAttr,

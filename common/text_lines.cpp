@@ -1,10 +1,10 @@
-#include "pager/text_lines.h"
+#include "common/text_lines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace folium {
+namespace host {
 namespace {
 
 constexpr char kCtrlZ = 26;
@@ -33,14 +33,15 @@ const char* FindStop(const char* p, const char* end) {
 
 }  // namespace
 
-TextLines::TextLines(host::File& file, std::size_t pieceSize)
+TextLines::TextLines(File& file, std::size_t pieceSize)
     : file_(file), size_(std::max<std::size_t>(pieceSize, 1)), piece_(new char[size_]) {}
 
 bool TextLines::Fill() {
   at_ = filled_ = 0;
   if (ended_) return false;
   std::size_t got = 0;
-  if (file_.Read(piece_.get(), size_, got) != host::kDosOk || got == 0) {
+  error_ = file_.Read(piece_.get(), size_, got);
+  if (error_ != kDosOk || got == 0) {
     ended_ = true;
     return false;
   }
@@ -107,4 +108,4 @@ bool TextLines::Next(std::string_view& line) {
   }
 }
 
-}  // namespace folium
+}  // namespace host

@@ -1,18 +1,19 @@
-// How Folium reads a text file: line ends, the 80-character cut, Ctrl-Z, and
+// How the programs read a text file: line ends, the 80-character cut, Ctrl-Z, and
 // lines that run across the pieces the file is read in.
+
+#include "common/text_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "pager/text_lines.h"
 #include "tests/support/memory_file.h"
 
-namespace folium {
+namespace host {
 namespace {
 
-using host::test_support::MemoryFile;
+using test_support::MemoryFile;
 
 std::vector<std::string> ReadAll(const std::string& bytes, std::size_t pieceSize,
                                  std::size_t readLimit = 1 << 30) {
@@ -32,7 +33,7 @@ std::vector<std::string> ReadAll(const std::string& bytes, std::size_t pieceSize
   return got;
 }
 
-TEST(FoliumTextLines, LineEndsCutsAndTheEndOfTheText) {
+TEST(TextLines, LineEndsCutsAndTheEndOfTheText) {
   const std::string x80(80, 'x');
   const std::string y100 = std::string(80, 'y') + std::string(20, 'z');
   struct Case {
@@ -77,7 +78,7 @@ TEST(FoliumTextLines, LineEndsCutsAndTheEndOfTheText) {
   }
 }
 
-TEST(FoliumTextLines, ALongTextInWordsAndBytesAlike) {
+TEST(TextLines, ALongTextInWordsAndBytesAlike) {
   // Line ends at every offset within the eight bytes the search takes at a time,
   // and long lines cut wherever they cross a piece.
   std::string bytes;
@@ -91,7 +92,7 @@ TEST(FoliumTextLines, ALongTextInWordsAndBytesAlike) {
   EXPECT_EQ(ReadAll(bytes, 61), expected);
 }
 
-TEST(FoliumTextLines, AReadErrorEndsTheText) {
+TEST(TextLines, AReadErrorEndsTheText) {
   MemoryFile file("one\r\ntwo\r\nthree\r\n");
   file.readLimit = 5;
   file.failOnRead = 2;
@@ -99,10 +100,11 @@ TEST(FoliumTextLines, AReadErrorEndsTheText) {
   std::string_view line;
   ASSERT_TRUE(lines.Next(line));
   EXPECT_EQ(line, "one");
-  // The second read fails: nothing of "two" is read.
+  // The second read fails: nothing of "two" is read, and the error is kept.
   EXPECT_TRUE(lines.AtEnd());
   EXPECT_FALSE(lines.Next(line));
+  EXPECT_EQ(lines.Error(), file.failError);
 }
 
 }  // namespace
-}  // namespace folium
+}  // namespace host
