@@ -3,7 +3,8 @@
 # stand (clues in file order), @xwordly/xword-parser reads both .puz and ipuz
 # into grid and clue lists.  Neither checks a .puz file's checksums, so the test
 # does, from the format's public description.  The readers are installed into
-# the build tree once (pinned versions, npm's cache kept beside them).
+# the build tree once, at the versions tools/dependencies pins (npm's cache kept
+# beside them).
 #
 # Environment: LEXIGRID_BIN, the program; BUILD_DIR, the build tree.
 set -euo pipefail
@@ -23,7 +24,11 @@ fail() {
 
 command -v node >/dev/null && command -v npm >/dev/null || fail "node and npm are needed"
 READERS=$BUILD_DIR/npm
-PACKAGES=("@confuzzle/readpuz@1.2.3" "@xwordly/xword-parser@1.0.5")
+PACKAGES=()
+while read -r need from package _; do
+  if [ "$need" = test ] && [ "$from" = npm ]; then PACKAGES+=("$package"); fi
+done <"$(dirname "$0")/../../tools/dependencies"
+[ ${#PACKAGES[@]} -gt 0 ] || fail "tools/dependencies names no npm readers"
 installed() {
   node -e '
     const [dir, ...wanted] = process.argv.slice(1);
