@@ -66,7 +66,7 @@ bool Measure(host::FileSystem& files, const std::string& in, const std::string& 
   std::unique_ptr<host::File> file;
   if (files.Open(in, host::OpenMode::kReadOnly, file) != host::kDosOk) return false;
   auto start = std::chrono::steady_clock::now();
-  const int loadError = lexigrid::LoadPuzzle(state, *file);
+  const int loadError = lexigrid::LoadPuzzle(state, *file).readError;
   file->Close();
   run.loadMs = MillisecondsSince(start);
   run.rssAfterLoadKiB = PeakRssKiB();

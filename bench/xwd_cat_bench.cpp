@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::File> file;
     Clock::time_point start = Clock::now();
     int error = files.Open(big, host::OpenMode::kReadOnly, file);
-    if (error == host::kDosOk) error = lexigrid::LoadPuzzle(*state, *file);
+    if (error == host::kDosOk) error = lexigrid::LoadPuzzle(*state, *file).readError;
     if (file) file->Close();
     const double load = Since(start);
     const long kept =

@@ -21,6 +21,9 @@ inline constexpr int kDosAccessDenied = 5;
 inline constexpr int kDosDriveNotReady = 152;
 inline constexpr int kDosDeviceError = 160;
 inline constexpr int kDosOtherError = 256;
+// A name that stands for something other than a file the programs can use: a
+// FIFO, a socket, or a device where only a regular file will do.
+inline constexpr int kDosNotAFile = kDosOtherError + 1;
 
 class File {
  public:
@@ -52,11 +55,15 @@ enum class OpenMode {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens an existing file.
+  // Opens an existing regular file; anything else is refused (kDosNotAFile)
+  // without waiting for it.
   virtual int Open(std::string_view name, OpenMode mode, std::unique_ptr<File>& file) = 0;
-  // Creates a file, emptying one of that name that already exists.
+  // Creates a file, emptying one of that name that already exists; a
+  // character device is opened to be written, a FIFO or socket refused.
   virtual int Create(std::string_view name, std::unique_ptr<File>& file) = 0;
-  // Starts a replacement of `name` (which need not exist yet).
+  // Starts a replacement of `name` (which need not exist yet).  A symbolic link
+  // is followed and stays; a device is written straight through; a FIFO or a
+  // socket is refused.
   virtual int CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) = 0;
   // Whether `name` could be created for writing, answered without emptying or
   // altering an existing file; a new file made by the test is removed again.

@@ -105,6 +105,12 @@ int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std:
     case kDosDriveNotReady:
       WriteMessage(con, indent, "Drive not ready. Check and retry.");
       return kPrepNotFound;
+    case kDosNotAFile:
+      // A FIFO, a socket, or a device where a file is read.
+      WriteMessage(
+          con, indent,
+          normal == 'R' ? "File empty or of incorrect type." : "Not a file or a device. Choose another!");
+      return kPrepNotFound;
     case kDosFileNotFound:
     case kDosPathNotFound:
     case 255:

@@ -7,15 +7,39 @@
 
 namespace host {
 
-// Reads the whole file; false with a one-line reason ("No such file or
-// directory") when it cannot.
+// Reads the whole of a regular file; false with a one-line reason ("No such
+// file or directory") when it cannot.  Anything but a regular file (a FIFO, a
+// device, a socket) is refused at once, without waiting on it.
 bool ReadHostFile(const std::string& path, std::string& bytes, std::string& reason);
 
-// Writes the file through a temporary file beside it that is renamed over the
-// target only once every byte is on the disk, so that a failure leaves no partial
-// file and an old file as it was.  With `replace` false an existing file is left
+// What an output's path names before the output is written.
+enum class HostTarget {
+  kNone,       // nothing yet (or a dangling link): the file is made
+  kRegular,    // a regular file, replaced
+  kDevice,     // a character or block device, written straight through
+  kDirectory,  // refused
+  kRefused,    // a FIFO or a socket, refused
+};
+HostTarget HostTargetOf(const std::string& path);
+
+// Whether two paths name the same file (the same device and inode, links
+// followed); false when either names nothing.
+bool SameHostFile(const std::string& a, const std::string& b);
+
+// Writes the file whole or not at all.  A regular file (a symbolic link is
+// followed and stays) is written through a temporary file beside it that is
+// renamed over it only once every byte is on the disk, so that a failure leaves
+// no partial file and an old file as it was; a file with more than one name is
+// written over in place, after room for every byte is reserved, so that all its
+// names show the new content.  A device is written straight through; a FIFO or
+// a socket is refused.  With `replace` false an existing regular file is left
 // alone and the call fails ("File exists").  "-" writes to standard output.
 bool WriteHostFileAtomically(const std::string& path, std::string_view bytes, bool replace,
                              std::string& reason);
+
+// Puts handlers on SIGTERM, SIGHUP and SIGINT that remove the temporary file of
+// a write under way before the signal ends the program, for the programs that
+// have no handlers of their own.
+void RemoveTemporariesOnSignals();
 
 }  // namespace host

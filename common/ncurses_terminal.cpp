@@ -16,6 +16,7 @@
 
 #include "common/cp437.h"
 #include "common/key_table.h"
+#include "common/replace_files.h"
 #include "common/terminal_glyphs.h"
 
 namespace host {
@@ -55,6 +56,7 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 extern "C" void OnFatalSignal(int signal) {
+  RemovePendingTemporary();
   if (g_armed) {
     g_armed = 0;
     WriteAll(g_restore.outputFd, g_restore.bytes.data(), g_restore.length);

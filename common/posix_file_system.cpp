@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/cp437.h"
+#include "common/replace_files.h"
 
 namespace host {
 namespace {
@@ -139,7 +140,9 @@ class PosixFile : public File {
 class PosixReplacement : public ReplacementFile {
  public:
   PosixReplacement(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {
+    SetPendingTemporary(temporary_);
+  }
   ~PosixReplacement() override { Abandon(); }
   PosixReplacement(const PosixReplacement&) = delete;
   PosixReplacement& operator=(const PosixReplacement&) = delete;
@@ -187,13 +190,16 @@ class PosixReplacement : public ReplacementFile {
     fd_ = -1;
     if (int error = CloseFd(fd); error != kDosOk) {
       ::unlink(temporary_.c_str());
+      ClearPendingTemporary();
       return error;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
       int error = FailureOn(errno, target_);
       ::unlink(temporary_.c_str());
+      ClearPendingTemporary();
       return error;
     }
+    ClearPendingTemporary();
     // Make the rename itself durable; a directory that cannot be synced changes
     // nothing about the result.
     int dir = OpenPath(ParentOf(target_), O_RDONLY | O_DIRECTORY);
@@ -209,6 +215,7 @@ class PosixReplacement : public ReplacementFile {
     ::close(fd_);
     fd_ = -1;
     ::unlink(temporary_.c_str());
+    ClearPendingTemporary();
     finished_ = kDosFileNotOpen;
   }
 
@@ -220,14 +227,15 @@ class PosixReplacement : public ReplacementFile {
 };
 
 // The target itself, written over where its folder takes no temporary file beside
-// it.  The bytes are kept until Commit, which first makes room for all of them, so
-// that a full disk or a file-size limit leaves the old file as it was; only a
-// failure while the bytes themselves go out can leave it part old, part new.
-// Close, or destruction, without Commit leaves the file untouched.  Like the
-// temporary file, it holds only what was written and reads at its end.
+// it, where it has more than one name (so that every name shows the new
+// content), or where it is a device (written straight through, never replaced).  The bytes are kept until
+// Commit, which first makes room for all of them, so that a full disk or a file-size limit leaves the old
+// file as it was; only a failure while the bytes themselves go out can leave it part old, part new. Close, or
+// destruction, without Commit leaves the file untouched.  Like the temporary file, it holds only what was
+// written and reads at its end.
 class PosixInPlace : public ReplacementFile {
  public:
-  explicit PosixInPlace(int fd) : fd_(fd) {}
+  PosixInPlace(int fd, bool device) : fd_(fd), device_(device) {}
   ~PosixInPlace() override { Abandon(); }
   PosixInPlace(const PosixInPlace&) = delete;
   PosixInPlace& operator=(const PosixInPlace&) = delete;
@@ -260,47 +268,8 @@ class PosixInPlace : public ReplacementFile {
 
  private:
   int Finish() {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return DosErrorFromErrno(errno);
-    const off_t oldSize = st.st_size;
-    const auto newSize = static_cast<off_t>(bytes_.size());
-    if (newSize > oldSize) {
-      int error;
-      do {
-        error = ::posix_fallocate(fd_, 0, newSize);
-      } while (error == EINTR);
-      if (error != 0) {
-        // Whatever part of the room was made goes again.
-        while (::ftruncate(fd_, oldSize) != 0 && errno == EINTR) {
-        }
-        return DosErrorFromErrno(error);
-      }
-    }
-    const char* data = bytes_.data();
-    std::size_t left = bytes_.size();
-    off_t at = 0;
-    while (left > 0) {
-      ssize_t n = ::pwrite(fd_, data, left, at);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return DosErrorFromErrno(errno);
-      }
-      data += n;
-      at += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    if (newSize < oldSize) {
-      int truncated;
-      do {
-        truncated = ::ftruncate(fd_, newSize);
-      } while (truncated != 0 && errno == EINTR);
-      if (truncated != 0) return DosErrorFromErrno(errno);
-    }
-    int synced;
-    do {
-      synced = ::fsync(fd_);
-    } while (synced != 0 && errno == EINTR);
-    return synced != 0 ? DosErrorFromErrno(errno) : kDosOk;
+    if (device_) return WriteAll(fd_, bytes_.data(), bytes_.size());
+    return DosErrorFromErrno(WriteOverInPlace(fd_, bytes_.data(), bytes_.size()));
   }
 
   void Abandon() {
@@ -311,6 +280,7 @@ class PosixInPlace : public ReplacementFile {
   }
 
   int fd_;
+  bool device_;
   std::string bytes_;
   int finished_ = kDosOk;
 };
@@ -368,6 +338,8 @@ std::string ErrorReason(int dosError) {
       return "Drive not ready or I/O error";
     case kDosDeviceError:
       return "Device write fault";
+    case kDosNotAFile:
+      return "Not a regular file";
     default:
       break;
   }
@@ -444,11 +416,33 @@ int PosixFileSystem::OpenHost(const std::string& path, int flags, unsigned mode)
   return fd >= 0 ? fd : -errno;
 }
 
+namespace {
+
+// What an existing name stands for, for a write.
+enum class WriteTarget { kMissing, kRegular, kDevice, kRefused, kDirectory };
+
+bool NamesFifoOrSocket(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+WriteTarget WriteTargetOf(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return WriteTarget::kRegular;
+  if (S_ISDIR(st.st_mode)) return WriteTarget::kDirectory;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return WriteTarget::kDevice;
+  return WriteTarget::kRefused;
+}
+
+}  // namespace
+
 int PosixFileSystem::Open(std::string_view name, OpenMode mode, std::unique_ptr<File>& file) {
   file.reset();
   std::string path;
   if (int error = HostPath(name, path); error != kDosOk) return error;
-  int fd = OpenHost(path, mode == OpenMode::kReadWrite ? O_RDWR : O_RDONLY, 0);
+  // Opened without waiting, so that a FIFO without a writer cannot hold the
+  // program up; anything but a regular file is then refused.
+  int fd = OpenHost(path, (mode == OpenMode::kReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK, 0);
+  if (fd < 0 && NamesFifoOrSocket(path)) return kDosNotAFile;
   if (fd < 0) return FailureOn(-fd, path);
   // A directory opens read-only on this host, but it is no file to the programs.
   struct stat st;
@@ -456,6 +450,11 @@ int PosixFileSystem::Open(std::string_view name, OpenMode mode, std::unique_ptr<
     ::close(fd);
     return kDosAccessDenied;
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kDosNotAFile;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (mode == OpenMode::kReadExclusive) {
     int locked;
     do {
@@ -476,42 +475,63 @@ int PosixFileSystem::Create(std::string_view name, std::unique_ptr<File>& file) 
   file.reset();
   std::string path;
   if (int error = HostPath(name, path); error != kDosOk) return error;
-  int fd = OpenHost(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+  struct stat st;
+  if (NamesFifoOrSocket(path)) return kDosNotAFile;
+  int fd = OpenHost(path, O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+  if (fd < 0 && NamesFifoOrSocket(path)) return kDosNotAFile;
   if (fd < 0) return FailureOn(-fd, path);
+  if (::fstat(fd, &st) == 0 && WriteTargetOf(st) == WriteTarget::kRefused) {
+    ::close(fd);
+    return kDosNotAFile;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file = std::make_unique<PosixFile>(fd);
   return kDosOk;
 }
 
 int PosixFileSystem::CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) {
   file.reset();
-  std::string target;
-  if (int error = HostPath(name, target); error != kDosOk) return error;
+  std::string typed;
+  if (int error = HostPath(name, typed); error != kDosOk) return error;
+  // Through a symbolic link the file it points to is replaced and the link stays.
+  const std::string target = FollowLinks(typed);
 
   struct stat st;
   bool exists = false;
   mode_t mode = 0;
   if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+    switch (WriteTargetOf(st)) {
+      case WriteTarget::kDirectory:
+        return kDosAccessDenied;
+      case WriteTarget::kRefused:
+        return kDosNotAFile;
+      case WriteTarget::kDevice: {
+        const int fd = OpenHost(target, O_WRONLY | O_NONBLOCK, 0);
+        if (fd < 0) return FailureOn(-fd, target);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        file = std::make_unique<PosixInPlace>(fd, true);
+        return kDosOk;
+      }
+      default:
+        break;
+    }
     exists = true;
     mode = st.st_mode & 07777;
+    // A file of more than one name is written over in place, so that every name
+    // shows the new content.
+    if (st.st_nlink > 1) {
+      const int fd = OpenHost(target, O_WRONLY, 0);
+      if (fd < 0) return FailureOn(-fd, target);
+      file = std::make_unique<PosixInPlace>(fd, false);
+      return kDosOk;
+    }
   } else if (errno != ENOENT) {
     return FailureOn(errno, target);
   }
-  // Through a symbolic link the file it points to is replaced and the link stays.
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
 
-  std::size_t slash = target.find_last_of('/');
-  std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static unsigned counter = 0;
+  RemoveStaleTemporaries(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = directory + "." + base.substr(0, 40) + "." + std::to_string(::getpid()) + "." +
-                            std::to_string(++counter) + ".tmp";
+    std::string temporary = TemporaryPathFor(target);
     // A new file gets 0666 less the umask from open itself; a replaced one keeps
     // the mode of the old one.
     int fd = OpenHost(temporary, O_RDWR | O_CREAT | O_EXCL, exists ? 0600 : 0666);
@@ -521,13 +541,13 @@ int PosixFileSystem::CreateReplacement(std::string_view name, std::unique_ptr<Re
       // the same test as TestCreate's, which never empties it.
       const int inPlace = OpenHost(target, O_WRONLY, 0);
       if (inPlace >= 0) {
-        file = std::make_unique<PosixInPlace>(inPlace);
+        file = std::make_unique<PosixInPlace>(inPlace, false);
         return kDosOk;
       }
     }
     if (fd < 0) return FailureOn(-fd, temporary);
     if (exists) ::fchmod(fd, mode);
-    file = std::make_unique<PosixReplacement>(fd, std::move(temporary), std::move(target));
+    file = std::make_unique<PosixReplacement>(fd, std::move(temporary), target);
     return kDosOk;
   }
   return DosErrorFromErrno(EEXIST);
@@ -540,8 +560,17 @@ int PosixFileSystem::TestCreate(std::string_view name) {
   // created exclusively and removed again.  Two rounds cover a file that appears
   // or goes between the two opens.
   for (int round = 0; round < 2; ++round) {
-    int fd = OpenHost(path, O_WRONLY, 0);
-    if (fd >= 0) return CloseFd(fd);
+    // Never waiting on a FIFO, which is no file to write either.
+    int fd = OpenHost(path, O_WRONLY | O_NONBLOCK, 0);
+    if (fd < 0 && NamesFifoOrSocket(path)) return kDosNotAFile;
+    if (fd >= 0) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && WriteTargetOf(st) == WriteTarget::kRefused) {
+        ::close(fd);
+        return kDosNotAFile;
+      }
+      return CloseFd(fd);
+    }
     if (fd != -ENOENT) return FailureOn(-fd, path);
     fd = OpenHost(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {

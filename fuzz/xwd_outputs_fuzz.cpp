@@ -103,7 +103,7 @@ void ScreenPreviews(PuzzleState& state) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   PuzzleState state;
-  if (!lexigrid::PuzzleFromBytes(bytes, state)) return 0;
+  if (!lexigrid::PuzzleFromBytes(bytes, state).Loaded()) return 0;
   if (state.Size < 13 || state.Size > 23) Fail("a size outside 13..23");
   if (state.Title.size() > lexigrid::kMaxTitleChars) Fail("a title longer than its field");
 
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // of a damaged file is kept as it is.
   const std::string saved = lexigrid::PuzzleToBytes(state);
   PuzzleState reloaded;
-  if (!lexigrid::PuzzleFromBytes(saved, reloaded)) Fail("a saved puzzle does not load");
+  if (!lexigrid::PuzzleFromBytes(saved, reloaded).Loaded()) Fail("a saved puzzle does not load");
   if (lexigrid::PuzzleToBytes(reloaded) != saved) Fail("a second save differs from the first");
 
   DrawEditor(state);

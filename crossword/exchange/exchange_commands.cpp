@@ -10,6 +10,7 @@
 #include "crossword/exchange/commands.h"
 #include "crossword/exchange/exchange_grid.h"
 #include "crossword/exchange/ipuz_format.h"
+#include "crossword/exchange/print_command.h"
 #include "crossword/exchange/puz_format.h"
 #include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/exchange/puzzle_check.h"
@@ -95,8 +96,7 @@ void Report(std::FILE* err, const std::string& file, const std::string& doing, c
 }
 
 // Writes the file whole or not at all; "-" is the command's output stream.
-bool WriteOutput(const std::string& path, const std::string& bytes, bool force, std::FILE* out,
-                 std::FILE* err) {
+bool WriteOutput(const std::string& path, const std::string& bytes, std::FILE* out, std::FILE* err) {
   if (path == "-") {
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0) {
       Line(err, "error: ", "cannot write the standard output");
@@ -104,13 +104,8 @@ bool WriteOutput(const std::string& path, const std::string& bytes, bool force, 
     }
     return true;
   }
-  std::error_code ignored;
-  if (!force && std::filesystem::exists(path, ignored)) {
-    Line(err, "error: ", path + " exists; give --force to replace it");
-    return false;
-  }
   std::string reason;
-  if (!host::WriteHostFileAtomically(path, bytes, force, reason)) {
+  if (!host::WriteHostFileAtomically(path, bytes, true, reason)) {
     Line(err, "error: ", "cannot write " + path + ": " + reason);
     return false;
   }
@@ -141,16 +136,9 @@ int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   if (!DecodeUtf8(parsed.copyright.value_or(""), codes))
     return UsageError(err, "the copyright is not UTF-8 text", kExportUsage);
 
-  std::string bytes, reason;
-  if (!host::ReadHostFile(source, bytes, reason)) {
-    Line(err, "error: ", "cannot read " + source + ": " + reason);
-    return 1;
-  }
+  if (const int refused = GuardOutput(source, target, parsed.force, ForceFor::kAnyFile, err)) return refused;
   PuzzleState state;
-  if (!PuzzleFromBytes(bytes, state)) {
-    Line(err, "error: ", source + " holds no puzzle (it is empty or of another kind)");
-    return 1;
-  }
+  if (const int failed = ReadPuzzleFile(source, state, err)) return failed;
   bool checkFailed = false;
   for (const CheckFinding& finding : CheckPuzzle(state)) {
     Line(err, "", FindingLine(finding));
@@ -170,7 +158,7 @@ int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   const bool written = format == "puz" ? WritePuz(puzzle, file, report) : WriteIpuz(puzzle, file, report);
   Report(err, source, "export", report);
   if (!written) return 1;
-  return WriteOutput(target, file, parsed.force, out, err) ? 0 : 1;
+  return WriteOutput(target, file, out, err) ? 0 : 1;
 }
 
 int ImportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
@@ -181,6 +169,7 @@ int ImportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   const std::string& source = parsed.files[0];
   const std::string& target = parsed.files[1];
 
+  if (const int refused = GuardOutput(source, target, parsed.force, ForceFor::kAnyFile, err)) return refused;
   std::string bytes, reason;
   if (!host::ReadHostFile(source, bytes, reason)) {
     Line(err, "error: ", "cannot read " + source + ": " + reason);
@@ -197,7 +186,7 @@ int ImportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   const bool converted = read && PuzzleFromExchange(puzzle, state, report);
   Report(err, source, "import", report);
   if (!converted) return 1;
-  return WriteOutput(target, PuzzleToBytes(state), parsed.force, out, err) ? 0 : 1;
+  return WriteOutput(target, PuzzleToBytes(state), out, err) ? 0 : 1;
 }
 
 }  // namespace lexigrid

@@ -13,7 +13,8 @@
 namespace lexigrid {
 namespace {
 
-constexpr const char* kUsage = "Usage: lexigrid pdf PUZZLE.XWD OUT.pdf [--solution] [--paper a4|letter]";
+constexpr const char* kUsage =
+    "Usage: lexigrid pdf PUZZLE.XWD OUT.pdf [--solution] [--paper a4|letter] [--force]";
 
 int UsageError(std::FILE* err, const std::string& problem) {
   std::fprintf(err, "error: %s\n%s\n", problem.c_str(), kUsage);
@@ -31,6 +32,7 @@ int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   std::vector<std::string> files;
   PdfOptions options;
   bool paperGiven = false;
+  bool force = false;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -38,6 +40,8 @@ int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
       files.push_back(arg);
     } else if (arg == "--") {
       optionsEnd = true;
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--solution") {
       options.solution = true;
     } else if (arg == "--paper" || arg.starts_with("--paper=")) {
@@ -63,9 +67,10 @@ int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   if (files.size() > 2) return UsageError(err, "too many file names: \"" + files[2] + "\"");
   if (!paperGiven) options.paper = LocalePaper();
 
+  if (const int refused = GuardOutput(files[0], files[1], force, ForceFor::kPuzzle, err)) return refused;
   PuzzleState state;
+  if (const int failed = ReadPuzzleFile(files[0], state, err)) return failed;
   std::string reason;
-  if (!ReadPuzzleFile(files[0], state, reason)) return Failure(err, reason);
   WarnOfCheckErrors(state, err);
   PrepareGrids(state);
   std::string bytes;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lexigrid print PUZZLE.XWD [--output blank|solution|clues|words]... "
-    "[--printer draft|ibm-small|ibm-large|hpl-small|hpl-large] [-o FILE]";
+    "[--printer draft|ibm-small|ibm-large|hpl-small|hpl-large] [-o FILE [--force]]";
 
 enum class Output { kBlank, kSolution, kClues, kWords };
 
@@ -52,6 +52,7 @@ struct PrintRequest {
   std::vector<Output> outputs;
   std::optional<std::uint8_t> printer;
   std::optional<std::string> file;  // -o; "-" is standard output
+  bool force = false;               // -o may replace a puzzle file
 };
 
 int UsageError(std::FILE* err, const std::string& problem) {
@@ -81,6 +82,10 @@ bool ParseArguments(const CommandArgs& args, PrintRequest& request, std::string&
     }
     if (arg == "--") {
       optionsEnd = true;
+      continue;
+    }
+    if (arg == "--force") {
+      request.force = true;
       continue;
     }
     // The option's name and its value, given as the next argument, after "=",
@@ -175,17 +180,57 @@ host::PrintKind KindOf(const PuzzleState& state, Output output) {
 
 }  // namespace
 
-bool ReadPuzzleFile(const std::string& path, PuzzleState& state, std::string& problem) {
+std::string NotAPuzzleLine(const std::string& path, const PuzzleLoad& load) {
+  return "not a Lexigrid puzzle: " + path + ": " + load.notPuzzle;
+}
+
+int ReadPuzzleFile(const std::string& path, PuzzleState& state, std::FILE* err) {
   std::string bytes, reason;
   if (!host::ReadHostFile(path, bytes, reason)) {
-    problem = "cannot read " + path + ": " + reason;
-    return false;
+    std::fprintf(err, "error: cannot read %s: %s\n", path.c_str(), reason.c_str());
+    return 1;
   }
-  if (!PuzzleFromBytes(bytes, state)) {
-    problem = path + " holds no puzzle (it is empty or of another kind)";
-    return false;
+  const PuzzleLoad load = PuzzleFromBytes(bytes, state);
+  if (!load.Loaded()) {
+    std::fprintf(err, "error: %s\n", NotAPuzzleLine(path, load).c_str());
+    return 2;
   }
-  return true;
+  return 0;
+}
+
+int GuardOutput(const std::string& input, const std::string& output, bool force, ForceFor rule,
+                std::FILE* err) {
+  if (output == "-") return 0;
+  if (host::SameHostFile(input, output)) {
+    std::fprintf(err, "error: %s is the input file %s; an output never replaces its input\n", output.c_str(),
+                 input.c_str());
+    return 2;
+  }
+  switch (host::HostTargetOf(output)) {
+    case host::HostTarget::kNone:
+    case host::HostTarget::kDevice:
+      return 0;
+    case host::HostTarget::kDirectory:
+      std::fprintf(err, "error: cannot write %s: Is a directory\n", output.c_str());
+      return 1;
+    case host::HostTarget::kRefused:
+      std::fprintf(err, "error: cannot write %s: not a regular file or a device\n", output.c_str());
+      return 1;
+    case host::HostTarget::kRegular:
+      break;
+  }
+  if (force) return 0;
+  if (rule == ForceFor::kAnyFile) {
+    std::fprintf(err, "error: %s exists; give --force to replace it\n", output.c_str());
+    return 1;
+  }
+  std::string bytes, reason;
+  PuzzleState probe;
+  if (host::ReadHostFile(output, bytes, reason) && PuzzleFromBytes(bytes, probe).Loaded()) {
+    std::fprintf(err, "error: %s holds a Lexigrid puzzle; give --force to replace it\n", output.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 void WarnOfCheckErrors(const PuzzleState& state, std::FILE* err) {
@@ -214,8 +259,12 @@ int PrintCommand(const CommandArgs& args, std::FILE* out, std::FILE* err, host::
     DecodeStateBlock(*block, stored);
     state.Printer = stored.Printer;
   }
+  if (request.file) {
+    if (const int refused = GuardOutput(request.puzzle, *request.file, request.force, ForceFor::kPuzzle, err))
+      return refused;
+  }
+  if (const int failed = ReadPuzzleFile(request.puzzle, state, err)) return failed;
   std::string reason;
-  if (!ReadPuzzleFile(request.puzzle, state, reason)) return Failure(err, reason);
   WarnOfCheckErrors(state, err);
   PrepareGrids(state);
 

@@ -47,12 +47,9 @@ class WritingFile : public host::File {
 
 }  // namespace
 
-bool PuzzleFromBytes(std::string_view bytes, PuzzleState& state) {
-  ReadingFile probe(bytes);
-  if (!CheckPuzzleFile(probe)) return false;
+PuzzleLoad PuzzleFromBytes(std::string_view bytes, PuzzleState& state) {
   ReadingFile file(bytes);
-  LoadPuzzle(state, file);
-  return true;
+  return LoadPuzzle(state, file);
 }
 
 std::string PuzzleToBytes(PuzzleState& state) {

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "crossword/puzzle/puzzle_state.h"
+#include "crossword/puzzle/xwd_file.h"
 
 namespace lexigrid {
 
-// Replaces the puzzle by the file's records.  False when the bytes hold no whole
-// record (an empty file, or one of some other kind).
-bool PuzzleFromBytes(std::string_view bytes, PuzzleState& state);
+// Replaces the puzzle by the file's records, as LoadPuzzle does: when the bytes
+// are no puzzle file, the puzzle stays as it was and the result says why.
+PuzzleLoad PuzzleFromBytes(std::string_view bytes, PuzzleState& state);
 // The file's bytes: the header (size and title) first, then the across words, the
 // down words and the move list.
 std::string PuzzleToBytes(PuzzleState& state);

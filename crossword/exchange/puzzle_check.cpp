@@ -453,8 +453,8 @@ int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
     return 2;
   }
   PuzzleState state;
-  if (!PuzzleFromBytes(bytes, state)) {
-    std::fprintf(err, "error: %s holds no puzzle (it is empty or of another kind)\n", files[0].c_str());
+  if (const PuzzleLoad load = PuzzleFromBytes(bytes, state); !load.Loaded()) {
+    std::fprintf(err, "error: not a Lexigrid puzzle: %s: %s\n", files[0].c_str(), load.notPuzzle.c_str());
     return 2;
   }
   bool errors = false;

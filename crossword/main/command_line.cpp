@@ -55,7 +55,7 @@ constexpr std::array<CommandEntry, 5> kCommands = {{
     {"print", "print the blanks, the clue lists or the word lists",
      "lexigrid print weekend.xwd --output clues -o clues.txt",
      "Usage: lexigrid print PUZZLE.XWD [--output blank|solution|clues|words]... "
-     "[--printer draft|ibm-small|ibm-large|hpl-small|hpl-large] [-o FILE]",
+     "[--printer draft|ibm-small|ibm-large|hpl-small|hpl-large] [-o FILE [--force]]",
      "Makes the outputs of the output menu and the word lists without a screen, the\n"
      "same bytes as the program prints.  Errors the check finds are told as\n"
      "warnings, and the output is made all the same.\n"
@@ -65,15 +65,17 @@ constexpr std::array<CommandEntry, 5> kCommands = {{
      "                  may be given more than once; blank and clues by default\n"
      "  --printer TYPE  the printer the blanks are laid out for; by default the one\n"
      "                  chosen in the program\n"
-     "  -o FILE         write to FILE (\"-\": standard output), not to the printer\n",
+     "  -o FILE         write to FILE (\"-\": standard output), not to the printer\n"
+     "  --force         let FILE replace a puzzle file\n",
      RunPrint},
     {"pdf", "write a puzzle as a PDF document for the solver", "lexigrid pdf weekend.xwd weekend.pdf",
-     "Usage: lexigrid pdf PUZZLE.XWD OUT.pdf [--solution] [--paper a4|letter]",
+     "Usage: lexigrid pdf PUZZLE.XWD OUT.pdf [--solution] [--paper a4|letter] [--force]",
      "Writes the puzzle blank and the numbered clues as a PDF document.  Errors the\n"
      "check finds are told as warnings, and the document is made all the same.\n"
      "\n"
      "  --solution      add the completed blank on a page of its own\n"
      "  --paper a4|letter  the paper size; by default the locale's\n"
+     "  --force         let OUT.pdf replace a puzzle file\n"
      "OUT.pdf \"-\" writes to standard output.\n",
      PdfCommand},
 }};
@@ -239,8 +241,8 @@ bool ReadStartPuzzle(const std::string& path, const host::PosixFileSystem& files
     return false;
   }
   PuzzleState probe;
-  if (!PuzzleFromBytes(start.bytes, probe)) {
-    std::fprintf(err, "error: %s holds no puzzle (it is empty or of another kind)\n", path.c_str());
+  if (!PuzzleFromBytes(start.bytes, probe).Loaded()) {
+    std::fputs("File empty or of incorrect type.\n", err);
     return false;
   }
   start.fileName = PuzzleFileName(path, files);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/host_files.h"
 #include "common/lp_printer.h"
 #include "common/ncurses_terminal.h"
 #include "common/posix_file_system.h"
@@ -53,6 +54,9 @@ int Run(host::PosixFileSystem& files, const lexigrid::StartPuzzle* startPuzzle) 
 }
 
 int Main(const std::vector<std::string>& args) {
+  // A command ended by a signal leaves no temporary file of its output behind
+  // (the interactive program's terminal handlers do the same).
+  host::RemoveTemporariesOnSignals();
   const lexigrid::CommandLine line = lexigrid::RunCommandLine(args, stdout, stderr);
   if (!line.interactive) return line.status;
 

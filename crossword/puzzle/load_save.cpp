@@ -20,8 +20,12 @@ void QuietLoad(Session& s) {
     s.state.Title.clear();
     return;
   }
-  LoadPuzzle(s.state, *file);
+  const PuzzleLoad load = LoadPuzzle(s.state, *file);
   file->Close();
+  if (!load.Loaded()) {
+    s.state.FileName.clear();
+    s.state.Title.clear();
+  }
 }
 
 // One line with the reason a load or save could not be finished.
@@ -32,33 +36,28 @@ void ReportFailure(host::Console& con, std::string_view what, int error) {
   con.WriteLine(".");
 }
 
-// Loads the named file; false when it was refused (the line saying why is written).
+// Loads the named file; false when it was refused (the line saying why is
+// written).  The file is read into a puzzle of its own that takes the place of
+// the one in memory only once all of it has been read, so a refused load leaves
+// the puzzle, its title, size, FileName and Modified exactly as they were.
 bool Load(Session& s, const std::string& name) {
   std::unique_ptr<host::File> file;
   if (int error = s.files.Open(name, host::OpenMode::kReadOnly, file); error != host::kDosOk) {
-    ReportFailure(s.con, "Cannot read puzzle: ", error);
+    if (error == host::kDosNotAFile) {
+      s.con.WriteLine("  File empty or of incorrect type.");
+    } else {
+      ReportFailure(s.con, "Cannot read puzzle: ", error);
+    }
     return false;
   }
-  int readError = 0;
-  bool usable = CheckPuzzleFile(*file, &readError);
+  const PuzzleLoad load = LoadPuzzle(s.state, *file);
   file->Close();
-  if (readError != host::kDosOk) {
-    ReportFailure(s.con, "Cannot read puzzle: ", readError);
+  if (load.readError != host::kDosOk) {
+    ReportFailure(s.con, "Cannot read puzzle: ", load.readError);
     return false;
   }
-  if (!usable) {
+  if (!load.Loaded()) {
     s.con.WriteLine("  File empty or of incorrect type.");
-    return false;
-  }
-  file.reset();
-  if (int error = s.files.Open(name, host::OpenMode::kReadOnly, file); error != host::kDosOk) {
-    ReportFailure(s.con, "Cannot read puzzle: ", error);
-    return false;
-  }
-  int error = LoadPuzzle(s.state, *file);
-  file->Close();
-  if (error != host::kDosOk) {
-    ReportFailure(s.con, "Cannot read puzzle: ", error);
     return false;
   }
   s.state.FileName = name;

@@ -1,8 +1,10 @@
 #include "crossword/puzzle/xwd_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace lexigrid {
@@ -75,59 +77,71 @@ int SavePuzzle(PuzzleState& state, host::File& file) {
   return writer.Finish();
 }
 
-int LoadPuzzle(PuzzleState& state, host::File& file) {
-  ResetPuzzle(state, false);
-  ComputeLayout(state);
+std::string RecordProblem(const WordRec& rec) {
+  if (rec.Kind != 'A' && rec.Kind != 'D' && rec.Kind != 'M') {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", rec.Kind);
+    return std::string("has the kind byte ") + code + ", not A, D or M";
+  }
+  if (rec.Word[0] > kMaxWordChars)
+    return "has a word length byte of " + std::to_string(rec.Word[0]) + " (at most 23)";
+  if (rec.Clue[0] > kMaxClueChars)
+    return "has a clue length byte of " + std::to_string(rec.Clue[0]) + " (at most 63)";
+  return {};
+}
+
+PuzzleLoad LoadPuzzle(PuzzleState& state, host::File& file) {
+  PuzzleLoad result;
+  PuzzleState loaded;
 
   // The buffer holds one chunk; a piece of a record left at its end moves to the
   // front and is completed by the next read.
   std::vector<std::uint8_t> buffer(kChunkBytes);
   std::size_t filled = 0;
-  int error = 0;
+  std::size_t records = 0;
   for (;;) {
     std::size_t got = 0;
-    error = file.Read(buffer.data() + filled, buffer.size() - filled, got);
-    if (error != 0 || got == 0) break;
+    result.readError = file.Read(buffer.data() + filled, buffer.size() - filled, got);
+    if (result.readError != 0) return result;
+    if (got == 0) break;
     filled += got;
     const std::size_t whole = filled - filled % kWordRecBytes;
     for (std::size_t at = 0; at < whole; at += kWordRecBytes) {
       WordRec rec = DecodeWordRec(buffer.data() + at);
+      ++records;
+      if (std::string problem = RecordProblem(rec); !problem.empty()) {
+        result.notPuzzle = "record " + std::to_string(records) + " " + problem;
+        return result;
+      }
       // A damaged header may give any size; the grid keeps to the sizes there
       // are.  (A header is made afresh at every save, so nothing of the file is
       // lost by it.)
       if (rec.Kind == 'A' && rec.Row == 0 && rec.Col == 0)
         rec.Len = static_cast<std::uint8_t>(std::clamp<int>(rec.Len, kMinHeaderSize, kMaxHeaderSize));
-      PostWord(state, rec);
+      PostWord(loaded, rec);
     }
     std::memmove(buffer.data(), buffer.data() + whole, filled - whole);
     filled -= whole;
   }
+  if (records == 0) {
+    result.notPuzzle = "it holds no whole record of 96 bytes";
+    return result;
+  }
 
-  // Even after a read error the title and size follow what was read, so that the
-  // state stays consistent with its lists.  The first across record in column 0
-  // is the header whatever its row, so the size is kept to the grid's sizes here
-  // too: a damaged file's header may sit on another row, with any length.
-  const WordRec* header = state.AcrossList.First();
+  // The first across record in column 0 is the header whatever its row, so the
+  // size is kept to the grid's sizes here too: a damaged file's header may sit
+  // on another row, with any length.  Without one, title and size stay.
+  const WordRec* header = loaded.AcrossList.First();
   if (header != nullptr && header->Col == 0) {
     state.Title = header->ClueText().substr(0, kMaxTitleChars);
     state.Size = static_cast<std::int16_t>(std::clamp<int>(header->Len, kMinHeaderSize, kMaxHeaderSize));
   }
+  state.AcrossList = std::move(loaded.AcrossList);
+  state.DownList = std::move(loaded.DownList);
+  state.MoveList = std::move(loaded.MoveList);
+  state.Modified = false;
   ComputeLayout(state);
-  return error;
-}
-
-bool CheckPuzzleFile(host::File& file, int* readError) {
-  std::uint8_t record[kWordRecBytes];
-  std::size_t filled = 0;
-  int error = 0;
-  while (filled < kWordRecBytes) {
-    std::size_t got = 0;
-    error = file.Read(record + filled, kWordRecBytes - filled, got);
-    if (error != 0 || got == 0) break;
-    filled += got;
-  }
-  if (readError != nullptr) *readError = error;
-  return error == 0 && filled == kWordRecBytes;
+  return result;
 }
 
 }  // namespace lexigrid

@@ -3,6 +3,8 @@
 // file the caller has opened and will close (or commit); they ask and show nothing.
 #pragma once
 
+#include <string>
+
 #include "common/file_layer.h"
 #include "crossword/puzzle/puzzle_state.h"
 
@@ -13,14 +15,26 @@ namespace lexigrid {
 // first error of a write (0 when all went well); Modified is left to the caller.
 int SavePuzzle(PuzzleState& state, host::File& file);
 
-// Replaces the puzzle by the file's records, read to the end: each whole record is
-// posted as if it had been typed, a trailing piece shorter than a record is left
-// out.  A header takes the title and size with it.  Returns the first read error;
-// the records read before it are kept.
-int LoadPuzzle(PuzzleState& state, host::File& file);
+// What a load found.  A puzzle file is at least one whole record, and every
+// whole record has the kind 'A', 'D' or 'M', a word length byte of at most 23
+// and a clue length byte of at most 63; words off the grid, words that
+// conflict and a short piece after the last record are damage a puzzle file
+// may have, and load.
+struct PuzzleLoad {
+  int readError = 0;      // the first read error; 0 when the file was read to its end
+  std::string notPuzzle;  // why the file is no puzzle ("record 2 has ..."); empty when it is one
+  bool Loaded() const { return readError == 0 && notPuzzle.empty(); }
+};
 
-// Whether the file holds at least one whole record.  A read error counts as no
-// record; its number goes to `readError` when one is given (0 otherwise).
-bool CheckPuzzleFile(host::File& file, int* readError = nullptr);
+// Why this record is none of a puzzle file's; empty when it is one.
+std::string RecordProblem(const WordRec& rec);
+
+// Replaces the puzzle by the file's records, read to the end: each whole record
+// is posted as if it had been typed, a trailing piece shorter than a record is
+// left out, and a header takes the title and size with it.  The file is read
+// into a puzzle of its own, which replaces the one in `state` only once the
+// whole file has been read and found a puzzle file: after a read error or on a
+// file that is no puzzle, `state` stays exactly as it was.
+PuzzleLoad LoadPuzzle(PuzzleState& state, host::File& file);
 
 }  // namespace lexigrid

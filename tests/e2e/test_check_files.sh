@@ -39,7 +39,7 @@ cases=(
 $asymmetric"
   "clash.xwd|1|error: row 1, column 1: 1 across CAT and 1 down DOG disagree on this cell (C against D)
 $asymmetric"
-  "short.xwd|2|error: short.xwd holds no puzzle (it is empty or of another kind)"
+  "short.xwd|2|error: not a Lexigrid puzzle: short.xwd: it holds no whole record of 96 bytes"
   "missing.xwd|2|error: cannot read missing.xwd: No such file or directory"
 )
 for case in "${cases[@]}"; do

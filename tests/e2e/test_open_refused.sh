@@ -6,7 +6,7 @@ cd "$E2E_WORK"
 
 : >empty.xwd
 for case in "missing.xwd|error: cannot read missing.xwd: No such file or directory" \
-  "empty.xwd|error: empty.xwd holds no puzzle (it is empty or of another kind)"; do
+  "empty.xwd|File empty or of incorrect type."; do
   name=${case%%|*} line=${case#*|}
 
   # In a terminal: the line is all the pane shows, and the terminal's modes are

@@ -132,7 +132,10 @@ failed "no lp at all" "$status"
 expect_failure "a missing puzzle" NOPE.XWD
 grep -qF "NOPE.XWD" err || fail "the error does not name the file: $(cat err)"
 : >EMPTY.XWD
-expect_failure "an empty puzzle file" EMPTY.XWD
+status=0
+run EMPTY.XWD || status=$?
+[ "$status" = 2 ] || fail "an empty puzzle file: exit status $status, not 2"
+grep -qF "error: not a Lexigrid puzzle: EMPTY.XWD" err || fail "an empty puzzle file: $(cat err)"
 no_more_jobs
 
 # A usage error: the problem, then the usage line, status 2.

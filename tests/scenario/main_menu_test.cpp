@@ -6,6 +6,7 @@
 #include "common/cp437.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/lexigrid_run.h"
+#include "tests/support/xwd_bytes.h"
 
 namespace lexigrid::testing {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(MainMenuTest, LongTitleKeepsItsLastCharacter) {
   };
   for (const Case& c : cases) {
     // The stored title is shown only with a file name that the quiet reload finds.
-    host::test_support::ScratchDir::WriteBytes("T.XWD", std::string(96, '\0'));
+    host::test_support::ScratchDir::WriteBytes("T.XWD", testing::XwdRecord('D', 1, 1, 3, "ABC", ""));
     settings.stored = StoredBlock(c.title, "T.XWD");
     terminal = host::ScriptedTerminal();
     PastBanner();

@@ -240,7 +240,7 @@ TEST_F(CommandLineTest, StartPuzzleIsReadFirst) {
   const std::vector<Case> cases = {
       {"opened.xwd", true, "opened.xwd", ""},
       {"missing.xwd", false, "", "error: cannot read missing.xwd: No such file or directory\n"},
-      {"short.xwd", false, "", "error: short.xwd holds no puzzle (it is empty or of another kind)\n"},
+      {"short.xwd", false, "", "File empty or of incorrect type.\n"},
       {longName, true, "",
        "warning: " + longName +
            ": the program cannot keep this name (at most 63 characters of the PC's character set, no "

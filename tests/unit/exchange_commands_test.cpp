@@ -120,7 +120,7 @@ Json FarmIpuz() {
 // The words of a .Xwd file, one line each: kind, row, column, word / clue.
 std::vector<std::string> Words(const std::string& xwd, std::string* title = nullptr, int* size = nullptr) {
   PuzzleState state;
-  EXPECT_TRUE(PuzzleFromBytes(xwd, state));
+  EXPECT_TRUE(PuzzleFromBytes(xwd, state).Loaded());
   if (title) *title = state.Title;
   if (size) *size = state.Size;
   std::vector<std::string> words;
@@ -331,8 +331,8 @@ TEST_F(ExchangeCommandsTest, ReportsFilesThatCannotBeRead) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "error: cannot read missing.xwd: No such file or directory\n");
   r = Export({"empty.xwd", "out.puz"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "error: empty.xwd holds no puzzle (it is empty or of another kind)\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "error: not a Lexigrid puzzle: empty.xwd: it holds no whole record of 96 bytes\n");
   r = Import({"missing.puz", "out.xwd"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "error: cannot read missing.puz: No such file or directory\n");

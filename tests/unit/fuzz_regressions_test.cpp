@@ -53,7 +53,7 @@ TEST_F(FuzzRegressions, HeaderOnAnotherRowKeepsTheSizeInsideTheGrid) {
   for (const DamagedFile& file : HeaderOffRowZero()) {
     SCOPED_TRACE(file.name);
     PuzzleState state;
-    ASSERT_TRUE(PuzzleFromBytes(file.bytes, state));
+    ASSERT_TRUE(PuzzleFromBytes(file.bytes, state).Loaded());
     EXPECT_EQ(state.Size, file.size);
     EXPECT_EQ(state.Title, file.title);
     EXPECT_LE(state.GridArea.Right, 80);
@@ -65,7 +65,7 @@ TEST_F(FuzzRegressions, HeaderOnAnotherRowKeepsTheSizeInsideTheGrid) {
     EXPECT_EQ(saved.substr(0, 96), XwdRecord('A', 0, 0, file.size, " ", file.title, 2));
     EXPECT_NE(saved.find(file.bytes.substr(0, 92)), std::string::npos);
     PuzzleState reloaded;
-    ASSERT_TRUE(PuzzleFromBytes(saved, reloaded));
+    ASSERT_TRUE(PuzzleFromBytes(saved, reloaded).Loaded());
     EXPECT_EQ(reloaded.Size, file.size);
     EXPECT_EQ(PuzzleToBytes(reloaded), saved);
   }
@@ -75,7 +75,7 @@ TEST_F(FuzzRegressions, HeaderOnAnotherRowDrawsNumbersAndPrintsTheGridOnly) {
   for (const DamagedFile& file : HeaderOffRowZero()) {
     SCOPED_TRACE(file.name);
     PuzzleState state;
-    ASSERT_TRUE(PuzzleFromBytes(file.bytes, state));
+    ASSERT_TRUE(PuzzleFromBytes(file.bytes, state).Loaded());
 
     host::ScriptedTerminal terminal;
     terminal.Type("\r");

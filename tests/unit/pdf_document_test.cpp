@@ -408,10 +408,13 @@ TEST_F(PdfCommandTest, FailuresAreOneLineAndLeaveAnOldDocumentAlone) {
   struct Case {
     CommandArgs args;
     std::string problem;
+    int status = 1;
   };
   const std::vector<Case> cases = {
       {{"missing.xwd", "old.pdf"}, "error: cannot read missing.xwd: No such file or directory\n"},
-      {{"empty.xwd", "old.pdf"}, "error: empty.xwd holds no puzzle (it is empty or of another kind)\n"},
+      {{"empty.xwd", "old.pdf"},
+       "error: not a Lexigrid puzzle: empty.xwd: it holds no whole record of 96 bytes\n",
+       2},
       {{".", "old.pdf"}, "error: cannot read .: Is a directory\n"},
       {{"puzzle.xwd", "no/such/folder/out.pdf"},
        "error: cannot write no/such/folder/out.pdf: No such file or directory\n"},
@@ -419,7 +422,7 @@ TEST_F(PdfCommandTest, FailuresAreOneLineAndLeaveAnOldDocumentAlone) {
   };
   for (const Case& c : cases) {
     const Result r = Pdf(c.args);
-    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_EQ(r.err, c.problem);
   }
   EXPECT_EQ(ScratchDir::ReadBytes("old.pdf"), "an older document");
@@ -441,7 +444,7 @@ TEST_F(PdfCommandTest, ThePuzzlesCheckErrorsWarnAndTheDocumentIsMade) {
       13, "Flawed", {{'A', 1, 1, "AB", "First"}, {'A', 1, 3, "CD", "Second"}, {'A', 5, 1, "EF", ""}}};
   ScratchDir::WriteBytes("flawed.xwd", XwdOf(flawed));
   PuzzleState state;
-  ASSERT_TRUE(PuzzleFromBytes(XwdOf(flawed), state));
+  ASSERT_TRUE(PuzzleFromBytes(XwdOf(flawed), state).Loaded());
   std::string errors;
   int warnings = 0;
   for (const CheckFinding& f : CheckPuzzle(state)) {

@@ -388,17 +388,20 @@ TEST_F(PosixFileSystemTest, FolderRefusingTheTemporaryFileGetsTheFileWrittenInPl
     EXPECT_EQ(st.st_mode & 07777, 0604u);
   }
 
-  // Where the folder takes the temporary file, the old file is replaced, not
-  // written over: the link keeps the old bytes.
+  // Where the folder takes the temporary file, a file of more than one name is
+  // still written over in place, so that every name shows the new content; a
+  // file of one name is replaced.
   std::remove("link.xwd");
   ScratchDir::WriteBytes("puz.xwd", "old");
   ASSERT_EQ(::link("puz.xwd", "link.xwd"), 0);
   std::unique_ptr<ReplacementFile> file;
   ASSERT_EQ(refusing.CreateReplacement("puz.xwd", file), kDosOk);
   ASSERT_EQ(file->Write("new", 3), kDosOk);
+  EXPECT_EQ(ScratchDir::ReadBytes("link.xwd"), "old");  // nothing changes before Commit
   ASSERT_EQ(file->Commit(), kDosOk);
   EXPECT_EQ(ScratchDir::ReadBytes("puz.xwd"), "new");
-  EXPECT_EQ(ScratchDir::ReadBytes("link.xwd"), "old");
+  EXPECT_EQ(ScratchDir::ReadBytes("link.xwd"), "new");
+  EXPECT_EQ(Entries("."), (std::vector<std::string>{"link.xwd", "puz.xwd", "ro"}));
 }
 
 TEST_F(PosixFileSystemTest, FileWrittenInPlaceIsLeftAloneWithoutCommit) {

@@ -211,17 +211,20 @@ TEST_F(PrintCommandTest, FailuresAreOneLine) {
   struct Case {
     CommandArgs args;
     std::string problem;
+    int status = 1;
   };
   const std::vector<Case> cases = {
       {{"missing.xwd", "-o", "old.prn"}, "error: cannot read missing.xwd: No such file or directory\n"},
-      {{"empty.xwd", "-o", "old.prn"}, "error: empty.xwd holds no puzzle (it is empty or of another kind)\n"},
+      {{"empty.xwd", "-o", "old.prn"},
+       "error: not a Lexigrid puzzle: empty.xwd: it holds no whole record of 96 bytes\n",
+       2},
       {{"puzzle.xwd", "-o", "no/folder/out.prn"},
        "error: cannot write no/folder/out.prn: No such file or directory\n"},
       {{"puzzle.xwd", "-o", "home"}, "error: cannot write home: Is a directory\n"},
   };
   for (const Case& c : cases) {
     const Result r = Print(c.args);
-    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_EQ(r.err, c.problem);
   }
   EXPECT_EQ(ScratchDir::ReadBytes("old.prn"), "old");
@@ -254,7 +257,7 @@ std::string FlawedXwd() {
 // commands warn with, and its warnings' texts.
 std::pair<std::string, std::vector<std::string>> CheckOf(const std::string& xwd) {
   PuzzleState state;
-  EXPECT_TRUE(PuzzleFromBytes(xwd, state));
+  EXPECT_TRUE(PuzzleFromBytes(xwd, state).Loaded());
   std::string errors;
   std::vector<std::string> warnings;
   for (const CheckFinding& f : CheckPuzzle(state)) {

@@ -442,8 +442,14 @@ TEST_F(CheckCommandTest, ExitStatusAndLines) {
        "error: row 5, column 1: 9 across " + RowWord(5).substr(0, 3) +
            " is 13 cells long but has 3 letters\n"},
       {"no whole record", std::string(95, 'A'), 2,
-       "error: puzzle.xwd holds no puzzle (it is empty or of another kind)\n"},
-      {"an empty file", "", 2, "error: puzzle.xwd holds no puzzle (it is empty or of another kind)\n"},
+       "error: not a Lexigrid puzzle: puzzle.xwd: it holds no whole record of 96 bytes\n"},
+      {"an empty file", "", 2,
+       "error: not a Lexigrid puzzle: puzzle.xwd: it holds no whole record of 96 bytes\n"},
+      {"a password file", std::string("root:x:0:0:root:/root:/bin/bash\n") + std::string(100, 'x'), 2,
+       "error: not a Lexigrid puzzle: puzzle.xwd: record 1 has the kind byte 0x72, not A, D or M\n"},
+      {"a record of another kind after good ones", File() + testing::XwdRecord('Z', 1, 1, 3, "ABC", ""), 2,
+       "error: not a Lexigrid puzzle: puzzle.xwd: record " + std::to_string(File().size() / 96 + 1) +
+           " has the kind byte 0x5A, not A, D or M\n"},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,10 +55,12 @@ std::string Saved(PuzzleState& state) {
   return file.bytes;
 }
 
+// The read error of the load, or -1 when the file was found no puzzle.
 int Load(PuzzleState& state, const std::string& bytes, std::size_t readLimit = static_cast<std::size_t>(-1)) {
   MemoryFile file(bytes);
   file.readLimit = readLimit;
-  return LoadPuzzle(state, file);
+  const PuzzleLoad load = LoadPuzzle(state, file);
+  return load.readError != 0 ? load.readError : load.notPuzzle.empty() ? 0 : -1;
 }
 
 // A puzzle with words in all three lists: two across, two down, two moved.
@@ -147,8 +149,7 @@ TEST(LoadPuzzle, PostsEveryRecordInFileOrder) {
       FileRecord('A', 1, 1, 5, "FIRST", "c1"),
       FileRecord('D', 2, 2, 4, "GONE", "g"),
       FileRecord('A', 1, 1, 6, "SECOND", "c2"),  // the same start cell again
-      FileRecord('Q', 3, 3, 5, "OTHER", "ignored"),
-      FileRecord('D', 2, 2, 0, "", ""),  // deletes GONE to the move list's front
+      FileRecord('D', 2, 2, 0, "", ""),          // deletes GONE to the move list's front
       FileRecord('D', 7, 1, 3, "END", "e"),
   });
   // Record boundaries fall anywhere within one read, or across reads.
@@ -203,40 +204,91 @@ TEST(LoadPuzzle, OnlyWholeRecordsCount) {
   const std::string record = FileRecord('A', 2, 2, 3, "ONE", "");
   struct Case {
     std::size_t length;
-    bool whole;
-    std::size_t across;
-  } cases[] = {{0, false, 0}, {95, false, 0}, {96, true, 1}, {100, true, 1}, {191, true, 1}};
+    bool puzzle;
+  } cases[] = {{0, false}, {95, false}, {96, true}, {100, true}, {191, true}};
   for (const Case& c : cases) {
-    const std::string bytes = (record + record).substr(0, c.length);
-    MemoryFile check(bytes);
-    check.readLimit = 40;
-    EXPECT_EQ(CheckPuzzleFile(check), c.whole) << c.length;
-
     PuzzleState state;
-    EXPECT_EQ(Load(state, bytes), 0) << c.length;
-    EXPECT_EQ(state.AcrossList.Count(), c.across) << c.length;
+    EXPECT_EQ(Load(state, (record + record).substr(0, c.length), 40), c.puzzle ? 0 : -1) << c.length;
+    EXPECT_EQ(state.AcrossList.Count(), c.puzzle ? 1u : 0u) << c.length;
   }
 }
 
-TEST(LoadPuzzle, ReportsAReadErrorAndKeepsWhatCameBefore) {
-  const std::string file = Join({FileRecord('A', 0, 0, 15, " ", "PARTLY"), FileRecord('A', 1, 1, 2, "AB", ""),
-                                 FileRecord('A', 2, 2, 2, "CD", "")});
-  MemoryFile broken(file);
-  broken.readLimit = 2 * 96;
-  broken.failOnRead = 2;
-  broken.failError = host::kDosDriveNotReady;
-  PuzzleState state;
-  EXPECT_EQ(LoadPuzzle(state, broken), host::kDosDriveNotReady);
-  EXPECT_EQ(Lines(state.AcrossList), (Listing{"A0,0  /PARTLY", "A1,1 AB/"}));
-  EXPECT_EQ(state.Title, "PARTLY");
-  EXPECT_EQ(state.Size, 15);
+// A puzzle in memory that a refused load must leave exactly as it is.
+PuzzleState Untouchable() {
+  PuzzleState state = SamplePuzzle();
+  state.FileName = "KEEP.XWD";
+  state.Size = 15;
+  ComputeLayout(state);
+  return state;
+}
 
-  MemoryFile unreadable(file);
-  unreadable.failOnRead = 1;
-  unreadable.failError = host::kDosAccessDenied;
-  int error = 0;
-  EXPECT_FALSE(CheckPuzzleFile(unreadable, &error));
-  EXPECT_EQ(error, host::kDosAccessDenied);
+void ExpectUntouched(const PuzzleState& state, const std::string& what) {
+  PuzzleState expected = Untouchable();
+  EXPECT_EQ(Lines(state.AcrossList), Lines(expected.AcrossList)) << what;
+  EXPECT_EQ(Lines(state.DownList), Lines(expected.DownList)) << what;
+  EXPECT_EQ(Lines(state.MoveList), Lines(expected.MoveList)) << what;
+  EXPECT_EQ(state.Title, "OWLS") << what;
+  EXPECT_EQ(state.Size, 15) << what;
+  EXPECT_EQ(state.FileName, "KEEP.XWD") << what;
+  EXPECT_TRUE(state.Modified) << what;
+  EXPECT_EQ(state.BottomY, 15) << what;
+}
+
+TEST(LoadPuzzle, AReadErrorLeavesThePuzzleInMemoryAsItWas) {
+  const std::string file = Join({FileRecord('A', 0, 0, 21, " ", "PARTLY"), FileRecord('A', 1, 1, 2, "AB", ""),
+                                 FileRecord('A', 2, 2, 2, "CD", "")});
+  for (int failing : {1, 2}) {
+    MemoryFile broken(file);
+    broken.readLimit = 2 * 96;
+    broken.failOnRead = failing;
+    broken.failError = host::kDosDriveNotReady;
+    PuzzleState state = Untouchable();
+    const PuzzleLoad load = LoadPuzzle(state, broken);
+    EXPECT_EQ(load.readError, host::kDosDriveNotReady);
+    EXPECT_FALSE(load.Loaded());
+    ExpectUntouched(state, "read " + std::to_string(failing) + " fails");
+  }
+}
+
+// What a puzzle file is: whole records of the kinds A, D and M, with string
+// length bytes their fields can hold.  Anything else is refused, naming the
+// first record that is none, and changes nothing.
+TEST(LoadPuzzle, RefusesAFileThatIsNoPuzzle) {
+  const std::string good = FileRecord('A', 0, 0, 21, " ", "T") + FileRecord('A', 1, 1, 3, "ABC", "");
+  std::string longWord = FileRecord('D', 1, 1, 3, "ABC", "");
+  longWord[4] = 24;
+  std::string longClue = FileRecord('M', 1, 0, 3, "ABC", "");
+  longClue[28] = 64;
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string problem;
+  } cases[] = {
+      {"empty", "", "it holds no whole record of 96 bytes"},
+      {"text", std::string("root:x:0:0:root:/root:/bin/bash\n").substr(0, 40),
+       "it holds no whole record of 96 bytes"},
+      {"text of many lines", std::string(300, 'r'), "record 1 has the kind byte 0x72, not A, D or M"},
+      {"a kind of its own", good + FileRecord('Q', 3, 3, 5, "OTHER", ""),
+       "record 3 has the kind byte 0x51, not A, D or M"},
+      {"a word length byte of 24", good + longWord, "record 3 has a word length byte of 24 (at most 23)"},
+      {"a clue length byte of 64", good + good + longClue,
+       "record 5 has a clue length byte of 64 (at most 63)"},
+      {"a PDF", "%PDF-1.5\n" + std::string(200, '\x01'), "record 1 has the kind byte 0x25, not A, D or M"},
+  };
+  for (const Case& c : cases) {
+    MemoryFile file(c.bytes);
+    file.readLimit = 50;
+    PuzzleState state = Untouchable();
+    const PuzzleLoad load = LoadPuzzle(state, file);
+    EXPECT_EQ(load.readError, 0) << c.what;
+    EXPECT_EQ(load.notPuzzle, c.problem) << c.what;
+    ExpectUntouched(state, c.what);
+  }
+  // The limits themselves are a puzzle's.
+  std::string full = FileRecord('D', 1, 1, 23, std::string(23, 'W'), std::string(63, 'c'));
+  PuzzleState state;
+  EXPECT_EQ(Load(state, good + full), 0);
+  EXPECT_EQ(state.DownList.Count(), 1u);
 }
 
 TEST(XwdFile, SaveAndLoadGiveBackTheSamePuzzle) {
@@ -268,8 +320,8 @@ TEST(XwdFile, ManyMoveEntriesKeepTheirOrderAndNumbers) {
 
 TEST(XwdFile, DamagedRecordsComeBackUnchanged) {
   // Records no editor would make: cells outside any grid, a Len that is not the
-  // word's length, length bytes beyond their fields, stray bytes after the
-  // strings, a move entry with a row and no letters.
+  // word's length, stray bytes after the strings, a move entry with a row and no
+  // letters.
   std::vector<std::string> kept = {
       FileRecord('A', 1, 24, 3, "ABC", "row past the grid"),
       FileRecord('A', 250, 200, 9, "AB", "x"),
@@ -278,24 +330,18 @@ TEST(XwdFile, DamagedRecordsComeBackUnchanged) {
       FileRecord('M', 9, 77, 0, "", ""),
       FileRecord('M', 3, 0, 2, "OK", "fine"),
   };
-  kept[0][4] = static_cast<char>(200);   // word length byte 200
-  kept[1][28] = static_cast<char>(255);  // clue length byte 255
   for (std::size_t i = 0; i < kept.size(); ++i) {
     for (std::size_t at : {20u, 27u, 80u, 91u}) kept[i][at] = static_cast<char>(0x80 + 17 * i + at);
   }
-  std::string header = FileRecord('A', 0, 0, 200, " ", std::string(63, 'T'));
-  header[28] = static_cast<char>(200);
-  const std::string file = header + kept[0] + kept[1] + FileRecord('Q', 1, 1, 1, "Q", "") + kept[2] +
-                           kept[3] + kept[4] + kept[5] + "\xFF\x01\x02";
+  const std::string header = FileRecord('A', 0, 0, 200, " ", std::string(63, 'T'));
+  const std::string file =
+      header + kept[0] + kept[1] + kept[2] + kept[3] + kept[4] + kept[5] + "\xFF\x01\x02";
 
   PuzzleState state;
   EXPECT_EQ(Load(state, file), 0);
   EXPECT_EQ(state.Title, std::string(40, 'T'));
   EXPECT_EQ(state.Size, 23);
-  // Readers see a length byte beyond its field clipped to the field.
-  const std::string word = state.AcrossList.Find(24, 1)->WordText();
-  EXPECT_EQ(word.size(), 23u);
-  EXPECT_EQ(word.substr(0, 3), "ABC");
+  EXPECT_EQ(state.AcrossList.Find(24, 1)->WordText(), "ABC");
 
   // The header is made afresh from the title and size; every other record is
   // written back byte for byte.
@@ -308,12 +354,14 @@ TEST(XwdFile, DamagedRecordsComeBackUnchanged) {
 TEST(XwdFile, AnyBytesLoadAndSaveToAFixedPoint) {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<int> byte(0, 255);
-  const char kinds[] = {'A', 'D', 'M', 'A', 'D', 'Q', 0};
+  const char kinds[] = {'A', 'D', 'M'};
   for (int round = 0; round < 20; ++round) {
     std::string file(96 * 500 + round, '\0');
     for (char& c : file) c = static_cast<char>(byte(random));
     for (std::size_t at = 0; at + 96 <= file.size(); at += 96) {
-      file[at] = kinds[byte(random) % 7];
+      file[at] = kinds[byte(random) % 3];
+      file[at + 4] = static_cast<char>(byte(random) % 24);
+      file[at + 28] = static_cast<char>(byte(random) % 64);
       file[at + 1] = static_cast<char>(byte(random) % 6);  // few cells, so words collide
       file[at + 2] = static_cast<char>(byte(random) % 6);
       if (byte(random) < 40) file[at + 3] = 0;  // rubouts
