@@ -16,11 +16,7 @@ bool IsQuit(const std::string& answer) {
 template <typename List>
 bool WalkClues(host::Console& con, List& list, bool skipHeader, std::uint8_t normal, PuzzleState& state) {
   con.SetAttr(normal);
-  bool first = true;
-  for (WordRec& w : list) {
-    const bool header = first && skipHeader && w.Col == 0;
-    first = false;
-    if (header) continue;
+  for (WordRec& w : WordsOf(list, skipHeader)) {
     con.EndLine();
     con.Write(w.WordText());
     con.Write(": ");

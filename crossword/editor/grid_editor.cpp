@@ -4,6 +4,7 @@
 
 #include "crossword/editor/editor_context.h"
 #include "crossword/main/spine.h"
+#include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
 namespace {
@@ -16,10 +17,6 @@ constexpr std::uint8_t kUp = 72;     // "H"
 constexpr std::uint8_t kDown = 80;   // "P"
 constexpr std::uint8_t kLeft = 75;   // "K"
 constexpr std::uint8_t kRight = 77;  // "M"
-
-bool InsideGrid(const PuzzleState& state, int row, int col) {
-  return row >= 1 && row <= state.Size && col >= 1 && col <= state.Size && row <= 23 && col <= 23;
-}
 
 }  // namespace
 
@@ -71,12 +68,7 @@ void DrawBlankGrid(EditorContext& ed) {
 
 void DrawAllWords(EditorContext& ed) {
   ed.con.SetAttr(ed.state.BrightWords ? ed.HighAttr : ed.NormalAttr);
-  bool first = true;
-  for (const WordRec& w : ed.state.AcrossList) {
-    // The puzzle header that a save puts at the front is not a word.
-    if (!(first && w.Col == 0)) DrawWord(ed, w);
-    first = false;
-  }
+  for (const WordRec& w : AcrossWords(ed.state)) DrawWord(ed, w);
   for (const WordRec& w : ed.state.DownList) DrawWord(ed, w);
 }
 
@@ -132,7 +124,7 @@ void DrawWord(EditorContext& ed, const WordRec& w) {
     const bool across = w.Kind == 'A';
     const int row = across ? w.Row : w.Row + i - 1;
     const int col = across ? w.Col + i - 1 : w.Col;
-    if (!InsideGrid(state, row, col)) continue;
+    if (!CellInGrid(row, col, state.Size)) continue;
     const std::uint8_t ch = w.Word[i];
     con.MoveCursor(2 * col, row);
     con.Write(ch);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "crossword/editor/editor_context.h"
+#include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
 namespace {
@@ -106,17 +107,19 @@ bool AskEntry(EditorContext& ed, std::uint8_t key, WordRec& rec) {
       // Nothing typed: nothing to insert, and no word is rubbed out for it.
       if (length == 0) {
         filled = false;
-      } else if (length > state.Size || (direction == 'A' && col + length - 1 > state.Size) ||
-                 (direction == 'D' && row + length - 1 > state.Size)) {
-        Beep(con, 1);
       } else {
-        rec.Kind = direction;
-        rec.Col = static_cast<std::uint8_t>(col);
-        rec.Row = static_cast<std::uint8_t>(row);
-        rec.Len = static_cast<std::uint8_t>(length);
-        rec.SetWord(UpperCaseLetters(typed));
-        rec.SetClue("");
-        filled = true;
+        WordRec typedWord;
+        typedWord.Kind = direction;
+        typedWord.Col = static_cast<std::uint8_t>(col);
+        typedWord.Row = static_cast<std::uint8_t>(row);
+        typedWord.Len = static_cast<std::uint8_t>(length);
+        if (WordInGrid(typedWord, state.Size)) {
+          typedWord.SetWord(UpperCaseLetters(typed));
+          rec = typedWord;
+          filled = true;
+        } else {
+          Beep(con, 1);
+        }
       }
     } else {
       rec.Kind = direction;

@@ -75,12 +75,7 @@ void WriteWordList(const PuzzleState& state, TextStream& out, const ScreenArea& 
   ++list.LineCount;
 
   list.Heading("ACROSS");
-  bool first = true;
-  for (const WordRec& w : state.AcrossList) {
-    const bool header = first && w.Col == 0;
-    first = false;
-    if (!header) list.WordLine(w.Col, w.Row, w);
-  }
+  for (const WordRec& w : AcrossWords(state)) list.WordLine(w.Col, w.Row, w);
   out.SetAttr(high);
   out.EndLine();
   list.Heading("DOWN");

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "common/cp437.h"
-#include "crossword/output/output.h"
+#include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
 namespace {
@@ -109,8 +109,8 @@ std::string CellName(int row, int col) {
   return "row " + std::to_string(row) + ", column " + std::to_string(col);
 }
 
-bool ExchangeFromPuzzle(PuzzleState& state, ExchangePuzzle& out, ExchangeReport& report) {
-  PrepareGrids(state);
+bool ExchangeFromPuzzle(const PuzzleState& state, ExchangePuzzle& out, ExchangeReport& report) {
+  const PuzzleGrids grids = NumberPuzzle(state);
   const int size = state.Size;
   out = ExchangePuzzle{};
   out.width = out.height = size;
@@ -119,9 +119,9 @@ bool ExchangeFromPuzzle(PuzzleState& state, ExchangePuzzle& out, ExchangeReport&
   for (int row = 1; row <= size; ++row) {
     for (int col = 1; col <= size; ++col) {
       const std::size_t at = GridIndex(row, col);
-      const bool letter = state.NumberGrid[at] != kBlackSquare;
+      const bool letter = grids.NumberGrid[at] != kBlackSquare;
       white.push_back(letter);
-      out.cells.push_back(letter ? Cp437ToUnicode(std::string(1, static_cast<char>(state.LetterGrid[at])))
+      out.cells.push_back(letter ? Cp437ToUnicode(std::string(1, static_cast<char>(grids.LetterGrid[at])))
                                  : std::string());
     }
   }
@@ -145,7 +145,7 @@ bool ExchangeFromPuzzle(PuzzleState& state, ExchangePuzzle& out, ExchangeReport&
     for (int i = 0; i < w.Len; ++i) {
       const int row = w.Row + dr * i, col = w.Col + dc * i;
       const std::uint8_t mine = i < static_cast<int>(kMaxWordChars) ? w.Word[i + 1] : 0;
-      const std::uint8_t grid = state.LetterGrid[GridIndex(row, col)];
+      const std::uint8_t grid = grids.LetterGrid[GridIndex(row, col)];
       if (mine != grid) {
         report.errors.push_back(name + " has " +
                                 Quoted(Cp437ToUnicode(std::string(1, static_cast<char>(mine)))) + " at " +
@@ -170,12 +170,7 @@ bool ExchangeFromPuzzle(PuzzleState& state, ExchangePuzzle& out, ExchangeReport&
       clues[run->first] = Cp437ToUnicode(w.ClueText());
     }
   };
-  bool first = true;
-  for (const WordRec& w : state.AcrossList) {
-    const bool header = first && w.Col == 0;
-    first = false;
-    if (!header) takeWord(w, true);
-  }
+  for (const WordRec& w : AcrossWords(state)) takeWord(w, true);
   for (const WordRec& w : state.DownList) takeWord(w, false);
 
   for (const auto& [start, run] : runs) {
@@ -191,7 +186,7 @@ bool ExchangeFromPuzzle(PuzzleState& state, ExchangePuzzle& out, ExchangeReport&
 
   for (const GridRun& listed : FindRuns(size, size, white)) {
     GridRun run = listed;
-    run.number = state.NumberGrid[GridIndex(run.row, run.col)];
+    run.number = grids.NumberGrid[GridIndex(run.row, run.col)];
     out.clues.push_back({run, clues[Start{run.across, run.row, run.col}]});
   }
   return true;

@@ -64,9 +64,8 @@ struct ExchangeReport {
 // The crossword of a puzzle that has passed its check.  The grid's runs must be
 // exactly the puzzle's words (every word two letters or more, standing alone,
 // with the same letters where words cross), as the formats know a word only as
-// such a run; an error for each word or run that is not.  `state` gets its grids
-// prepared.
-bool ExchangeFromPuzzle(PuzzleState& state, ExchangePuzzle& out, ExchangeReport& report);
+// such a run; an error for each word or run that is not.
+bool ExchangeFromPuzzle(const PuzzleState& state, ExchangePuzzle& out, ExchangeReport& report);
 
 // The puzzle of a crossword read from a file: a square grid of 13 to 23 cells a
 // side, every run of `in.clues` a word with its clue.  Title and clues are cut to

@@ -8,7 +8,6 @@
 #include "crossword/exchange/commands.h"
 #include "crossword/exchange/pdf_document.h"
 #include "crossword/exchange/print_command.h"
-#include "crossword/output/output.h"
 
 namespace lexigrid {
 namespace {
@@ -72,7 +71,6 @@ int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   if (const int failed = ReadPuzzleFile(files[0], state, err)) return failed;
   std::string reason;
   WarnOfCheckErrors(state, err);
-  PrepareGrids(state);
   std::string bytes;
   if (!PdfDocument(state, options, bytes, reason)) return Failure(err, "cannot make the document: " + reason);
   if (files[1] == "-") {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "crossword/output/output.h"
+#include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
 namespace {
@@ -104,7 +104,7 @@ struct ClueBlock {
 class Document {
  public:
   Document(cairo_t* cr, const PuzzleState& state, PageSize page, const Font& regular, const Font& bold)
-      : cr_(cr), state_(state), page_(page), regular_(regular), bold_(bold) {
+      : cr_(cr), state_(state), grids_(NumberPuzzle(state)), page_(page), regular_(regular), bold_(bold) {
     size_ = std::clamp<int>(state.Size, 1, 23);
     columnWidth_ = (page.width - 2 * kMargin - (kColumns - 1) * kGutter) / kColumns;
     UseFont(bold_, kClueSize);
@@ -175,7 +175,7 @@ class Document {
     cairo_set_source_rgb(cr_, 0, 0, 0);
     for (int row = 1; row <= size_; ++row)
       for (int col = 1; col <= size_; ++col)
-        if (state_.NumberGrid[GridIndex(row, col)] == kBlackSquare)
+        if (grids_.NumberGrid[GridIndex(row, col)] == kBlackSquare)
           cairo_rectangle(cr_, left + (col - 1) * cell, top + (row - 1) * cell, cell, cell);
     cairo_fill(cr_);
 
@@ -195,7 +195,7 @@ class Document {
     UseFont(regular_, numberSize);
     for (int row = 1; row <= size_; ++row) {
       for (int col = 1; col <= size_; ++col) {
-        const std::uint16_t number = state_.NumberGrid[GridIndex(row, col)];
+        const std::uint16_t number = grids_.NumberGrid[GridIndex(row, col)];
         if (number >= kWordStart) continue;
         TextAt(left + (col - 1) * cell + cell * 0.08, top + (row - 1) * cell + cell * 0.08 + numberSize * 0.8,
                std::to_string(number));
@@ -209,8 +209,8 @@ class Document {
     for (int row = 1; row <= size_; ++row) {
       for (int col = 1; col <= size_; ++col) {
         const std::size_t at = GridIndex(row, col);
-        const std::uint8_t letter = state_.LetterGrid[at];
-        if (state_.NumberGrid[at] == kBlackSquare || letter == 0 || letter == ' ') continue;
+        const std::uint8_t letter = grids_.LetterGrid[at];
+        if (grids_.NumberGrid[at] == kBlackSquare || letter == 0 || letter == ' ') continue;
         const std::string text = Unicode(std::string_view(reinterpret_cast<const char*>(&letter), 1));
         cairo_text_extents_t extents;
         cairo_text_extents(cr_, text.c_str(), &extents);
@@ -224,12 +224,9 @@ class Document {
   // is the puzzle's header when its column is 0.
   void Section(const char* heading, const SortedWordList& list, bool skipHeader) {
     std::vector<ClueBlock> blocks;
-    bool first = true;
-    for (const WordRec& w : list) {
-      const bool header = first && skipHeader && w.Col == 0;
-      first = false;
-      if (header || !WordInGrid(w, state_.Size)) continue;
-      blocks.push_back(ClueBlock{std::to_string(state_.NumberGrid[GridIndex(w.Row, w.Col)]),
+    for (const WordRec& w : WordsOf(list, skipHeader)) {
+      if (!WordInGrid(w, state_.Size)) continue;
+      blocks.push_back(ClueBlock{std::to_string(grids_.NumberGrid[GridIndex(w.Row, w.Col)]),
                                  Wrap(Unicode(w.ClueText()), columnWidth_ - numberField_)});
     }
 
@@ -322,6 +319,7 @@ class Document {
 
   cairo_t* cr_;
   const PuzzleState& state_;
+  PuzzleGrids grids_;
   PageSize page_;
   const Font& regular_;
   const Font& bold_;

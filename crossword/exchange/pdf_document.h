@@ -17,7 +17,7 @@ struct PdfOptions {
   bool solution = false;  // adds the completed blank on a page of its own
 };
 
-// The document's bytes for a puzzle whose grids PrepareGrids has filled.  False
+// The document's bytes for a puzzle, numbered as its printed blank.  False
 // with a one-line reason when no font can be found or the drawing fails.
 bool PdfDocument(const PuzzleState& state, const PdfOptions& options, std::string& bytes,
                  std::string& reason);

@@ -9,12 +9,10 @@
 #include "common/host_files.h"
 #include "crossword/exchange/commands.h"
 #include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/output/output.h"
+#include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
 namespace {
-
-constexpr int kGridSide = 23;
 
 // One word of the across or the down list, as the check sees it.
 struct Word {
@@ -89,18 +87,10 @@ class Checker {
   explicit Checker(const PuzzleState& state) {
     // The grids come from the same preparation as the printed blank, so the
     // numbers named here are the numbers printed.
-    grids_.Size = static_cast<std::int16_t>(std::clamp<int>(state.Size, 0, kGridSide));
-    grids_.AcrossList = state.AcrossList;
-    grids_.DownList = state.DownList;
-    PrepareGrids(grids_);
-    size_ = grids_.Size;
+    size_ = std::clamp<int>(state.Size, 0, kGridSide);
+    grids_ = NumberPuzzle(state, size_);
 
-    bool first = true;
-    for (const WordRec& rec : state.AcrossList) {
-      const bool header = first && rec.Col == 0;
-      first = false;
-      if (!header) Add(rec, true);
-    }
+    for (const WordRec& rec : AcrossWords(state)) Add(rec, true);
     for (const WordRec& rec : state.DownList) Add(rec, false);
     for (const Word& w : words_) {
       if (!w.inGrid) continue;
@@ -153,7 +143,7 @@ class Checker {
   }
 
   bool White(int r, int c) const {
-    return r >= 1 && c >= 1 && r <= size_ && c <= size_ && grids_.NumberGrid[GridIndex(r, c)] != kBlackSquare;
+    return CellInGrid(r, c, size_) && grids_.NumberGrid[GridIndex(r, c)] != kBlackSquare;
   }
   std::vector<const Word*>& Covering(int r, int c) { return covering_[GridIndex(r, c)]; }
 
@@ -415,7 +405,7 @@ class Checker {
                std::to_string(kMaxNumberedCells) + "; " + Name(*named) + " is the first beyond");
   }
 
-  PuzzleState grids_;
+  PuzzleGrids grids_;
   int size_ = 0;
   std::vector<Word> words_;
   std::array<std::vector<const Word*>, kGridCells> covering_;

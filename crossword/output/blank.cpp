@@ -1,5 +1,5 @@
-// The puzzle blank and the completed blank: the numbering of the grid, and the
-// drawing of the grid on the screen or for the printer.
+// The puzzle blank and the completed blank: the drawing of the numbered grid on
+// the screen or for the printer.
 
 #include <array>
 #include <string>
@@ -207,50 +207,10 @@ std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::f
   return out.Bytes();
 }
 
-bool WordInGrid(const WordRec& w, int size) {
-  if (w.Len == 0 || w.Row < 1 || w.Col < 1) return false;
-  const int lastRow = w.Kind == 'A' ? w.Row : w.Row + w.Len - 1;
-  const int lastCol = w.Kind == 'A' ? w.Col + w.Len - 1 : w.Col;
-  return lastRow <= size && lastCol <= size && size <= 23;
-}
-
 void PrepareGrids(PuzzleState& state) {
-  state.NumberGrid.fill(kBlackSquare);
-  state.LetterGrid.fill(kBlackLetter);
-  // A length beyond the word's letters takes what its field holds there, and
-  // never more than the field's 23 characters.
-  auto letter = [](const WordRec& w, int i) -> std::uint8_t {
-    return i <= static_cast<int>(kMaxWordChars) ? w.Word[i] : 0;
-  };
-
-  bool first = true;
-  for (const WordRec& w : state.AcrossList) {
-    const bool header = first && w.Col == 0;
-    first = false;
-    if (header || !WordInGrid(w, state.Size)) continue;
-    state.LetterGrid[GridIndex(w.Row, w.Col)] = letter(w, 1);
-    state.NumberGrid[GridIndex(w.Row, w.Col)] = kWordStart;
-    for (int i = 1; i < w.Len; ++i) {
-      state.LetterGrid[GridIndex(w.Row, w.Col + i)] = letter(w, i + 1);
-      state.NumberGrid[GridIndex(w.Row, w.Col + i)] = kLetterCell;
-    }
-  }
-  // Down words come second, so a down letter wins where two words disagree.
-  for (const WordRec& w : state.DownList) {
-    if (!WordInGrid(w, state.Size)) continue;
-    state.LetterGrid[GridIndex(w.Row, w.Col)] = letter(w, 1);
-    state.NumberGrid[GridIndex(w.Row, w.Col)] = kWordStart;
-    for (int i = 1; i < w.Len; ++i) {
-      const std::size_t at = GridIndex(w.Row + i, w.Col);
-      state.LetterGrid[at] = letter(w, i + 1);
-      if (state.NumberGrid[at] != kWordStart) state.NumberGrid[at] = kLetterCell;
-    }
-  }
-  std::uint16_t number = 1;
-  for (int row = 1; row <= state.Size; ++row)
-    for (int col = 1; col <= state.Size; ++col)
-      if (state.NumberGrid[GridIndex(row, col)] == kWordStart)
-        state.NumberGrid[GridIndex(row, col)] = number++;
+  PuzzleGrids grids = NumberPuzzle(state);
+  state.NumberGrid = grids.NumberGrid;
+  state.LetterGrid = grids.LetterGrid;
 }
 
 void RenderBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination) {

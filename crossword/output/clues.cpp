@@ -38,12 +38,9 @@ class ClueWriter {
   template <typename List>
   void Section(const List& list, bool skipHeader) {
     out_.SetAttr(normal_);
-    bool first = true;
-    for (const WordRec& w : list) {
-      const bool header = first && skipHeader && w.Col == 0;
-      first = false;
+    for (const WordRec& w : WordsOf(list, skipHeader)) {
       // A word the grid could not hold has no number to go under.
-      if (header || !WordInGrid(w, state_.Size)) continue;
+      if (!WordInGrid(w, state_.Size)) continue;
       out_.Write(std::to_string(state_.NumberGrid[GridIndex(w.Row, w.Col)]), 4);
       out_.Write(": ");
       out_.Write(w.ClueText());

@@ -5,6 +5,10 @@
 
 namespace lexigrid {
 
+void TextStream::SetAttr(std::uint8_t attr) {
+  if (con_ != nullptr) con_->SetAttr(attr);
+}
+
 void TextStream::Write(std::string_view text) {
   if (con_ != nullptr) {
     con_->Write(text);

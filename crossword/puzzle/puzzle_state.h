@@ -211,6 +211,29 @@ struct PuzzleState {
   ScreenArea PanelArea{.Left = 41, .Top = 2, .Right = 80, .Bottom = 25};
 };
 
+// The records of a list from its first word on: with `skipHeader`, a first
+// record whose Col is 0 (the puzzle header a save puts at the front of the
+// across list) is passed over.
+template <typename Iter>
+struct WordRange {
+  Iter first, last;
+  Iter begin() const { return first; }
+  Iter end() const { return last; }
+};
+template <typename List>
+auto WordsOf(List& list, bool skipHeader) {
+  auto first = list.begin();
+  if (skipHeader && first != list.end() && first->Col == 0) ++first;
+  return WordRange<decltype(first)>{first, list.end()};
+}
+// The across words, without the header.
+inline auto AcrossWords(PuzzleState& state) {
+  return WordsOf(state.AcrossList, true);
+}
+inline auto AcrossWords(const PuzzleState& state) {
+  return WordsOf(state.AcrossList, true);
+}
+
 inline constexpr std::size_t kStateBlockBytes = 227;
 
 // The block as stored between runs, field by field.
