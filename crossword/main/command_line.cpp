@@ -18,7 +18,7 @@ int RunPrint(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   return PrintCommand(args, out, err);
 }
 
-constexpr std::array<CommandEntry, 5> kCommands = {{
+constexpr std::array<CommandEntry, 6> kCommands = {{
     {"check", "report what is wrong with a puzzle's grid and clues", "lexigrid check weekend.xwd",
      "Usage: lexigrid check PUZZLE.XWD",
      "Reports what is wrong with a puzzle, one line each on standard error, by row\n"
@@ -78,6 +78,20 @@ constexpr std::array<CommandEntry, 5> kCommands = {{
      "  --force         let OUT.pdf replace a puzzle file\n"
      "OUT.pdf \"-\" writes to standard output.\n",
      PdfCommand},
+    {"compose", "on the terminal: build a puzzle cell by cell, with fills and undo",
+     "lexigrid compose --size 15 weekend.ipuz", compose::kComposeUsage,
+     "Opens a full-screen editor of one puzzle: letters typed into the cells, blocks\n"
+     "placed with their symmetric partner, the words of a list that fit the current\n"
+     "entry, fills of the empty cells, clues, and undo.  F1 on the screen shows the\n"
+     "keys.  A draft is saved as an ipuz file; a puzzle file (.xwd) is written only\n"
+     "from a complete grid the check finds no error in.\n"
+     "\n"
+     "  --size N     start a new puzzle of N x N cells (3 to 23; 13 to 23 for .xwd);\n"
+     "               PUZZLE must not exist yet\n"
+     "  --list FILE  the word list (one word a line, WORD;SCORE allowed); by\n"
+     "               default the user's $XDG_DATA_HOME/lexigrid/words.txt, then\n"
+     "               the system's English list\n",
+     nullptr},
 }};
 
 constexpr std::string_view kVersion = "Lexigrid ";
@@ -112,7 +126,8 @@ void ShowHelp(std::FILE* out) {
       "Everything is chosen from the menus inside the program; PUZZLE.XWD opens with\n"
       "that puzzle loaded.  Needs a terminal of at least 80 x 20 characters.\n"
       "\n"
-      "Commands, which need no terminal and leave the program's settings alone:\n");
+      "Commands, which leave the program's settings alone (all but compose need no\n"
+      "terminal):\n");
   for (const CommandEntry& c : kCommands) {
     std::string line = "  " + std::string(c.name);
     line.resize(10, ' ');
@@ -189,6 +204,13 @@ CommandLine RunCommandLine(const std::vector<std::string>& given, std::FILE* out
         ShowCommandHelp(*command, out);
         return Done(0);
       }
+    }
+    if (command->run == nullptr) {
+      CommandLine line;
+      line.compose.emplace();
+      line.status = compose::ParseComposeArgs(rest, *line.compose, err);
+      if (line.status != 0) line.compose.reset();
+      return line;
     }
     return Done(command->run(rest, out, err));
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crossword/compose/compose_command.h"
 #include "crossword/exchange/commands.h"
 #include "crossword/main/lexigrid.h"
 
@@ -25,6 +26,8 @@ struct CommandEntry {
   std::string_view example;
   std::string_view usage;  // the usage line, as the command's own usage errors give it
   std::string_view help;   // what COMMAND --help shows after the usage line
+  // Null for a command that takes the terminal: its arguments go back to the
+  // entry point in CommandLine.
   int (*run)(const CommandArgs& args, std::FILE* out, std::FILE* err);
 };
 
@@ -39,6 +42,8 @@ struct CommandLine {
   bool interactive = false;           // run the program on the terminal,
   std::optional<std::string> puzzle;  // with this puzzle (a host path) loaded
   int status = 0;                     // otherwise: the exit status
+  // The compose screen on the terminal, for this puzzle (interactive is false).
+  std::optional<compose::ComposeRequest> compose;
 };
 
 // Answers --help and --version, runs a command, or tells a usage error (one line

@@ -17,6 +17,7 @@
 #include "common/posix_file_system.h"
 #include "common/program_files.h"
 #include "common/settings_file.h"
+#include "crossword/compose/compose_screen.h"
 #include "crossword/main/command_line.h"
 #include "crossword/main/lexigrid.h"
 
@@ -53,11 +54,52 @@ int Run(host::PosixFileSystem& files, const lexigrid::StartPuzzle* startPuzzle) 
   }
 }
 
+// The compose screen: the draft and the word list are read first, so that what
+// cannot be opened is told on a plain line.
+int Compose(const lexigrid::compose::ComposeRequest& request) {
+  host::PosixFileSystem files;
+  lexigrid::compose::DraftGrid grid;
+  lexigrid::compose::DraftDocument doc;
+  std::string fileName;
+  if (!lexigrid::compose::OpenDraft(request, files, grid, doc, fileName, stderr)) return 1;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fputs("lexigrid: needs a terminal on standard input and output\n", stderr);
+    return 1;
+  }
+  try {
+    host::NcursesTerminal terminal("Lexigrid");
+    try {
+      lexigrid::compose::ComposeHost composeHost{terminal,        files,          fileName,
+                                                 std::move(grid), std::move(doc), nullptr};
+      const int status = lexigrid::compose::RunCompose(composeHost);
+      terminal.Shutdown();
+      return status;
+    } catch (const host::FatalError& error) {
+      terminal.Shutdown();
+      std::fprintf(stderr, "%s\n", host::FatalReport(error).c_str());
+      return error.code;
+    } catch (const std::bad_alloc&) {
+      terminal.Shutdown();
+      std::fprintf(stderr, "%s\n",
+                   host::FatalReport(host::FatalError{host::kErrorOutOfMemory, 0, 0}).c_str());
+      return host::kErrorOutOfMemory;
+    } catch (const std::exception&) {
+      terminal.Shutdown();
+      std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorInternal, 0, 0}).c_str());
+      return host::kErrorInternal;
+    }
+  } catch (const host::TerminalUnavailable& error) {
+    std::fprintf(stderr, "lexigrid: cannot use this terminal: %s\n", error.what());
+    return 1;
+  }
+}
+
 int Main(const std::vector<std::string>& args) {
   // A command ended by a signal leaves no temporary file of its output behind
   // (the interactive program's terminal handlers do the same).
   host::RemoveTemporariesOnSignals();
   const lexigrid::CommandLine line = lexigrid::RunCommandLine(args, stdout, stderr);
+  if (line.compose) return Compose(*line.compose);
   if (!line.interactive) return line.status;
 
   host::PosixFileSystem files;

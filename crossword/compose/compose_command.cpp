@@ -1,0 +1,98 @@
+#include "crossword/compose/compose_command.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/host_files.h"
+#include "common/posix_file_system.h"
+#include "crossword/main/command_line.h"
+
+namespace lexigrid::compose {
+namespace {
+
+int Usage(std::FILE* err, const std::string& problem) {
+  std::fprintf(err, "error: %s\n%s\n", problem.c_str(), std::string(kComposeUsage).c_str());
+  return 2;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+}  // namespace
+
+int ParseComposeArgs(const std::vector<std::string>& args, ComposeRequest& request, std::FILE* err) {
+  std::optional<std::string> path, size;
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--size" || arg == "--list")) {
+      if (i + 1 >= args.size()) return Usage(err, "\"" + arg + "\" needs a value");
+      (arg == "--size" ? size : request.list) = args[++i];
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return Usage(err, "unknown option \"" + arg + "\"");
+    } else if (path) {
+      return Usage(err, "unexpected argument \"" + arg + "\"");
+    } else {
+      path = arg;
+    }
+  }
+  if (!path) return Usage(err, "no puzzle file named");
+  request.path = *path;
+  const bool ipuz = IsIpuzName(*path), xwd = IsXwdName(*path);
+  if (!ipuz && !xwd) return Usage(err, "\"" + *path + "\" is neither an .ipuz nor an .xwd file");
+  if (size) {
+    const std::string& text = *size;
+    int n = 0;
+    bool digits = !text.empty() && text.size() <= 3;
+    for (char ch : text) {
+      if (ch < '0' || ch > '9')
+        digits = false;
+      else
+        n = n * 10 + (ch - '0');
+    }
+    const int low = xwd ? 13 : kMinSide;
+    if (!digits || n < low || n > kMaxSide)
+      return Usage(err, "the size of " + std::string(xwd ? "a puzzle file" : "an ipuz file") + " is " +
+                            std::to_string(low) + " to 23, not \"" + text + "\"");
+    if (Exists(*path)) return Usage(err, "\"" + *path + "\" exists; --size starts a new puzzle");
+    request.size = n;
+  }
+  return 0;
+}
+
+bool OpenDraft(const ComposeRequest& request, const host::PosixFileSystem& files, DraftGrid& grid,
+               DraftDocument& doc, std::string& fileName, std::FILE* err) {
+  if (request.size != 0) {
+    grid = DraftGrid::Empty(request.size, request.size);
+    doc = NewDraftDocument(request.size, request.size);
+  } else {
+    std::string bytes, reason;
+    if (!host::ReadHostFile(request.path, bytes, reason)) {
+      std::fprintf(err, "error: cannot read %s: %s\n", request.path.c_str(), reason.c_str());
+      if (!Exists(request.path)) std::fprintf(err, "(--size N starts a new puzzle)\n");
+      return false;
+    }
+    if (IsIpuzName(request.path)) {
+      if (!ReadIpuzDraft(bytes, grid, doc, reason)) {
+        std::fprintf(err, "error: %s: %s\n", request.path.c_str(), reason.c_str());
+        return false;
+      }
+    } else {
+      std::vector<std::string> lines;
+      if (!ReadXwdDraft(bytes, grid, doc, lines)) {
+        for (const std::string& line : lines) std::fprintf(err, "%s\n", line.c_str());
+        std::fprintf(err, "error: %s cannot be composed until the check finds no error\n",
+                     request.path.c_str());
+        return false;
+      }
+    }
+  }
+  fileName = PuzzleFileName(request.path, files);
+  return true;
+}
+
+}  // namespace lexigrid::compose
