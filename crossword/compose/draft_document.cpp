@@ -281,8 +281,10 @@ std::string WriteIpuzDraft(const DraftGrid& grid, const DraftDocument& doc) {
 bool ReadXwdDraft(std::string_view bytes, DraftGrid& grid, DraftDocument& doc,
                   std::vector<std::string>& lines) {
   PuzzleState state;
-  if (!PuzzleFromBytes(bytes, state)) {
-    lines.push_back("error: the file holds no puzzle (it is empty or of another kind)");
+  if (const PuzzleLoad load = PuzzleFromBytes(bytes, state); !load.Loaded()) {
+    lines.push_back(
+        "error: the file holds no puzzle" +
+        (load.notPuzzle.empty() ? std::string(" (it is empty or of another kind)") : ": " + load.notPuzzle));
     return false;
   }
   bool failed = false;
