@@ -121,6 +121,10 @@ int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std:
   }
 }
 
+bool FileExists(FileSystem& files, std::string_view name) {
+  return TestFile(files, name, 'R', OpenMode::kReadOnly) == kDosOk;
+}
+
 bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode, OpenMode readMode) {
   char normal = NormalMode(mode);
   if (normal == 0) {

@@ -41,6 +41,10 @@ int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std:
              int indent, std::uint8_t inputAttr, std::uint8_t textAttr,
              OpenMode readMode = OpenMode::kReadWrite);
 
+// Whether `name` names an existing regular file (a device or a FIFO is no file
+// that a question about overwriting is for).
+bool FileExists(FileSystem& files, std::string_view name);
+
 // Whether the file passes TestFile; silent except for an invalid mode letter.
 bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode,
                    OpenMode readMode = OpenMode::kReadWrite);

@@ -2,6 +2,7 @@
 
 #include "common/file_prompt.h"
 #include "crossword/output/output.h"
+#include "crossword/screen/prompts.h"
 
 namespace lexigrid {
 
@@ -37,6 +38,13 @@ std::uint8_t GetDestination(host::Console& con, WindowStack& windows, const Wind
       con.ClearWindow();
       con.EndLine();
       result = host::PrepFile(con, files, name, 'W', "", 2, high, normal);
+      // A print file never replaces an existing file without a question; n or
+      // Esc asks for another name.
+      if (result == host::kPrepOk && host::FileExists(files, name)) {
+        con.EndLine();
+        if (!InYesKeys(AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ")))
+          result = host::kPrepAccessDenied;
+      }
     } while (result == host::kPrepAccessDenied);
     if (result != host::kPrepOk) {
       con.EndLine();

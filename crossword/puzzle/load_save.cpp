@@ -118,7 +118,21 @@ void LoadSaveDialog(Session& s, char mode, bool quiet) {
     }
   }
 
-  switch (host::PrepFile(con, s.files, name, mode, kPuzzleExtension, 2, high, normal)) {
+  // A typed name that names an existing file gets the same question as the
+  // puzzle's own file; n or Esc asks for another name.
+  int prepared;
+  for (;;) {
+    const bool typed = name.empty();
+    prepared = host::PrepFile(con, s.files, name, mode, kPuzzleExtension, 2, high, normal);
+    if (loading || !typed || prepared != host::kPrepOk || !host::FileExists(s.files, name)) break;
+    con.EndLine();
+    const std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");
+    con.EndLine();
+    con.EndLine();
+    if (InYesKeys(key)) break;
+    name.clear();
+  }
+  switch (prepared) {
     case host::kPrepOk:
       if (loading ? Load(s, name) : Save(s, name)) {
         s.windows.CloseWindow();

@@ -272,14 +272,30 @@ back_to_menu() {
 
 # to_print_file KEY NAME: output KEY to the print file NAME, back at the output
 # menu once it is written (the destination dialog hides the menu's lines).
+# A file that is there already is written over only after the overwrite
+# question: the answers given as further arguments (n asks for the name again,
+# and the same name is typed once more).
 to_print_file() {
-  send_key "$1"
+  local key=$1 name=$2
+  shift 2
+  send_key "$key"
   wait_for_text "SELECTIONS"
   expect_row 10 "File:  create file for pre-selected printer."
   send_key f
   wait_for_text "Save (write) to file:"
-  send_text "$2"
+  send_text "$name"
   send_key Enter
+  local answer
+  for answer in "$@"; do
+    wait_for_text "File exists, overwrite (y|n)?"
+    send_key "$answer"
+    if [ "$answer" != y ]; then
+      wait_for_text_gone "File exists, overwrite (y|n)?"
+      wait_for_text "Save (write) to file:"
+      send_text "$name"
+      send_key Enter
+    fi
+  done
   wait_for_text "4 Preview the puzzle blank."
   _screen_lacks "SELECTIONS" || fail "the destination dialog stayed open"
 }
@@ -317,13 +333,14 @@ send_key Space
 wait_for_text "4 Preview the puzzle blank."
 
 # The same three to print files.  A name without a dot is used as typed, and a
-# file that is there already is written over from the start, whatever its length.
+# file that is there already is written over from the start, whatever its
+# length, once the question is answered y; n leaves it as it was.
 to_print_file 1 BLANK.PRN
 golden blank B 1 >"$want"
 expect_file_bytes "the puzzle blank" "$E2E_WORK/BLANK.PRN" "$want"
 
 head -c 20000 /dev/urandom >"$E2E_WORK/done"
-to_print_file 2 done
+to_print_file 2 done n y
 golden blank A 1 >"$want"
 expect_file_bytes "the completed blank" "$E2E_WORK/done" "$want"
 

@@ -150,6 +150,95 @@ TEST_F(LoadSaveTest, LoadRefusesWhatItCannotUse) {
   }
 }
 
+// A load that fails in any way changes nothing: the puzzle, its title, size,
+// FileName and Modified stay, and the next save writes that puzzle, not what
+// part of the other file was read.
+TEST_F(LoadSaveTest, LoadThatFailsLeavesThePuzzleAsItWas) {
+  std::string big = XwdHeader(19, "BIG");
+  for (int i = 0; i < 2000; ++i) big += XwdRecord('M', i % 256, 0, 4, "MOVE", "");
+  ScratchDir::WriteBytes("BIG.XWD", big);
+  ScratchDir::WriteBytes("TEXT.TXT", "Dear diary,\n" + std::string(300, 'x'));
+  ScratchDir::WriteBytes("TAIL.XWD", XwdHeader(19, "TAIL") + XwdRecord('Q', 1, 1, 3, "ABC", ""));
+  ::mkfifo("PIPE.XWD", 0644);
+  struct Case {
+    const char* name;
+    int failingRead;  // 0: none
+    const char* message;
+  } cases[] = {
+      {"BIG.XWD", 2, "  Cannot read puzzle: Drive not ready or I/O error."},
+      {"TEXT.TXT", 0, "  File empty or of incorrect type."},
+      {"TAIL.XWD", 0, "  File empty or of incorrect type."},
+      {"PIPE.XWD", 0, "  File empty or of incorrect type."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+    StoreFileName("OLD.XWD");
+    FaultFileSystem faulty(files);
+    fileSystem = &faulty;
+    Restart();
+    terminal.Type("nRENAMED\r").Type("l ").Type(c.name).Type("\r").Key(' ');
+    // The failing read is the load's: armed at its prompt, cleared once it
+    // has told its failure.
+    bool armed = false;
+    terminal.onWait = [&](const host::ScreenBuffer& screen) {
+      bool prompt = false;
+      for (int row = 7; row < 19; ++row)
+        prompt = prompt || screen.RowText(row).find("Load (read) from file: ") != std::string::npos;
+      prompt = prompt && screen.RowText(7).find("Press any key") == std::string::npos;
+      if (!armed && prompt && c.failingRead != 0) {
+        faulty.FailFrom(FaultOp::kRead, host::kDosDriveNotReady, c.failingRead);
+        armed = true;
+      }
+      if (armed && !prompt) faulty.Clear(FaultOp::kRead);
+    };
+    terminal.Type("sy").Key('x');
+    ASSERT_TRUE(Run());
+    terminal.onWait = nullptr;
+    fileSystem = &files;
+    EXPECT_GE(FindWait(c.message), 0);
+    EXPECT_EQ(session->state.FileName, "OLD.XWD");
+    EXPECT_EQ(session->state.Title, "RENAMED");
+    EXPECT_EQ(session->state.Size, 15);
+    EXPECT_EQ(session->state.MoveList.Count(), 0u);
+    const std::string saved = ScratchDir::ReadBytes("OLD.XWD");
+    ASSERT_EQ(saved.size(), 3u * 96);
+    EXPECT_EQ(saved.substr(28, 8), std::string("\x07RENAMED"));
+  }
+  std::remove("PIPE.XWD");
+}
+
+// A typed name that names an existing file gets the overwrite question too; n
+// or Esc asks for another name and leaves that file alone.
+TEST_F(LoadSaveTest, SaveUnderATypedNameOfAnExistingFileAsksFirst) {
+  const std::string other = XwdHeader(13, "VICTIM") + XwdRecord('A', 1, 1, 3, "DOG", "Pet");
+  struct Case {
+    const char* keys;  // after the question
+    const char* savedTo;
+  } cases[] = {{"y", "VICTIM.XWD"}, {"nNEWNAME\r", "NEWNAME.Xwd"}, {"\x1bNEWNAME\r", "NEWNAME.Xwd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+    ScratchDir::WriteBytes("VICTIM.XWD", other);
+    std::remove("NEWNAME.Xwd");
+    StoreFileName("OLD.XWD");
+    Restart();
+    terminal.Type("nRENAMED\r").Type("sn").Type("victim.xwd\r").Type(c.keys).Key('x');
+    ASSERT_TRUE(Run());
+    const int asked = FindWait("  File exists, overwrite (y|n)? ");
+    ASSERT_GE(asked, 0);
+    // The question follows the typed name.
+    EXPECT_GE(FindWait("  Save (write) to file: victim.xwd"), 0);
+    EXPECT_EQ(session->state.FileName, std::string(c.savedTo) == "VICTIM.XWD" ? "victim.xwd" : c.savedTo);
+    EXPECT_FALSE(session->state.Modified);
+    EXPECT_EQ(ScratchDir::ReadBytes(c.savedTo).substr(28, 8), std::string("\x07RENAMED"));
+    if (std::string(c.savedTo) != "VICTIM.XWD") {
+      EXPECT_EQ(ScratchDir::ReadBytes("VICTIM.XWD"), other);
+    }
+    EXPECT_EQ(ScratchDir::ReadBytes("OLD.XWD"), kOldFile);
+  }
+}
+
 TEST_F(LoadSaveTest, EmptyAnswerClosesTheDialog) {
   PastBanner();
   terminal.Type("l\r").Key('x');
@@ -274,7 +363,7 @@ TEST_F(LoadSaveTest, SaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
   ScratchDir::WriteBytes("OLD.XWD", kOldFile);
   StoreFileName("BIG.XWD");
   PastBanner();
-  terminal.Type("nRENAMED\r").Type("sn").Type("OLD.XWD\r").Key(' ').Type("xyy");
+  terminal.Type("nRENAMED\r").Type("sn").Type("OLD.XWD\r").Key('y').Key(' ').Type("xyy");
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

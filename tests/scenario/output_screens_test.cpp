@@ -596,31 +596,44 @@ TEST_F(OutputScreensTest, UnreachablePathGivesXAfterTheKey) {
   EXPECT_FALSE(std::filesystem::exists("NODIR"));
 }
 
-TEST_F(OutputScreensTest, PrintFileNamedAsTypedIsEmptiedAndRewrittenWithoutAQuestion) {
-  ScratchDir::WriteBytes("OUT", std::string(20000, 'Z'));
-  StartWith(13, kGridWords);
-  terminal.Type("p1p");               // the blank to the printer, for comparison
-  terminal.Type("1f").Type("OUT\r");  // and to the existing file OUT
-  terminal.Type("0x");
-  ASSERT_TRUE(Run());
-  ASSERT_EQ(printer.jobs.size(), 1u);
-  // No extension was added, no question was asked: the wait after the name's
-  // Enter is the output menu.
-  const int typed = FindWait([](const host::ScreenBuffer& s) {
-    return DialogInterior(s, 11) == Padded("  Save (write) to file: OUT", 58);
-  });
-  ASSERT_GE(typed, 0);
-  EXPECT_TRUE(IsOutputMenu(Wait(typed + 1)));
-  EXPECT_FALSE(std::filesystem::exists("OUT.XWD"));
-  // The file holds exactly what the printer was sent: the old bytes are gone.
-  const std::string written = ScratchDir::ReadBytes("OUT");
-  EXPECT_EQ(written, printer.jobs[0].bytes);
-  EXPECT_EQ(written.find('Z'), std::string::npos);
-  // IBM small's set-up codes come first.
-  EXPECT_TRUE(written.starts_with("\x0F\x1B\x41\x06\x1B\x32\r\n"));
-  // The message of the output stays, and the menu opens over it.
-  EXPECT_EQ(Row(Wait(typed + 1), 2), Padded("Outputting file, stand by ..."));
-  ExpectAttrs(Wait(typed + 1), 2, 1, 29, kHigh, "output message");
+// A typed name of an existing file gets the overwrite question: y replaces the
+// file with exactly what the printer is sent, n or Esc asks for another name.
+TEST_F(OutputScreensTest, PrintFileOverAnExistingFileAsksFirst) {
+  struct Case {
+    const char* answer;  // after the question
+    const char* writtenTo;
+  } cases[] = {{"y", "OUT"}, {"Y", "OUT"}, {"nNEW\r", "NEW"}, {"\x1bNEW\r", "NEW"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::remove("NEW");
+    ScratchDir::WriteBytes("OUT", std::string(20000, 'Z'));
+    terminal = host::ScriptedTerminal();
+    printer.jobs.clear();
+    StartWith(13, kGridWords);
+    terminal.Type("p1p");               // the blank to the printer, for comparison
+    terminal.Type("1f").Type("OUT\r");  // and to the existing file OUT
+    terminal.Type(c.answer).Type("0x");
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const int asked = FindWait([](const host::ScreenBuffer& s) {
+      for (int row = 8; row <= 18; ++row)
+        if (DialogInterior(s, row).starts_with("  File exists, overwrite (y|n)? ")) return true;
+      return false;
+    });
+    ASSERT_GE(asked, 0);
+    EXPECT_FALSE(std::filesystem::exists("OUT.XWD"));
+    // The file holds exactly what the printer was sent: the old bytes are gone.
+    const std::string written = ScratchDir::ReadBytes(c.writtenTo);
+    EXPECT_EQ(written, printer.jobs[0].bytes);
+    EXPECT_EQ(written.find('Z'), std::string::npos);
+    // IBM small's set-up codes come first.
+    EXPECT_TRUE(written.starts_with("\x0F\x1B\x41\x06\x1B\x32\r\n"));
+    if (std::string(c.writtenTo) == "NEW") {
+      EXPECT_EQ(ScratchDir::ReadBytes("OUT"), std::string(20000, 'Z'));
+      // The name is asked for again on a cleared window.
+      EXPECT_EQ(Wait(asked + 1), Wait(FindText(11, "  Save (write) to file: ")));
+    }
+  }
 }
 
 // ===========================================================================
