@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -594,6 +595,7 @@ TEST_F(PrintOutputTest, EscWaitingBeforeTheFirstRow) {
 TEST_F(PrintOutputTest, EscAfterSomeRows) {
   const Puzzle p = Fixture();
   for (int dropped : {1, 2, 7, 12, 13}) {
+    std::remove("ESC.PRN");  // a fresh file each time: an old one would get the overwrite question
     StartWith(p, 2);
     terminal.Key('p');
     ToFile('2', "ESC.PRN");
