@@ -68,6 +68,15 @@ class FileSystem {
   // Whether `name` could be created for writing, answered without emptying or
   // altering an existing file; a new file made by the test is removed again.
   virtual int TestCreate(std::string_view name) = 0;
+  // Whether an entry of exactly this name exists, letter case and all, answered
+  // without listing a folder.  A file system that matches every name as typed
+  // has this answer from Open.
+  virtual bool ExistsAsTyped(std::string_view name) {
+    std::unique_ptr<File> file;
+    const int error = Open(name, OpenMode::kReadOnly, file);
+    if (file) file->Close();
+    return error != kDosFileNotFound && error != kDosPathNotFound;
+  }
 };
 
 }  // namespace host

@@ -411,6 +411,15 @@ int PosixFileSystem::HostPath(std::string_view name, std::string& path) const {
   return kDosOk;
 }
 
+bool PosixFileSystem::ExistsAsTyped(std::string_view name) {
+  std::string text = Cp437ToUtf8Text(name);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  if (!home_.empty() && text.size() >= 2 && text[0] == '~' && text[1] == '/') text = home_ + text.substr(1);
+  struct stat st;
+  return ::lstat(text.c_str(), &st) == 0;
+}
+
 int PosixFileSystem::OpenHost(const std::string& path, int flags, unsigned mode) {
   const int fd = OpenPath(path, flags, static_cast<mode_t>(mode));
   return fd >= 0 ? fd : -errno;

@@ -21,6 +21,7 @@ class PosixFileSystem : public FileSystem {
   int Create(std::string_view name, std::unique_ptr<File>& file) override;
   int CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) override;
   int TestCreate(std::string_view name) override;
+  bool ExistsAsTyped(std::string_view name) override;
 
   // The host path a typed name stands for, letter case matched against what exists.
   // Returns 0, or kDosPathNotFound when a directory on the way does not exist.

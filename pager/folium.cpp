@@ -50,12 +50,16 @@ enum class Parameter { kFileName, kHelp, kNumbers, kDisplay };
 // What one parameter of the command line asks for.  A switch is known by its
 // first two characters, in either case ("/NUMBERS" is /N).  On this host a name
 // that begins with "/" is an absolute path: one that names an existing entry, or
-// that has a second "/", is a file name and no switch.
+// that has a second "/", is a file name and no switch.  A switch of its own
+// spelling ("/d", "/N", "/?") is a file only when the root folder holds that
+// very name, so that starting with a switch never lists the root folder.
 Parameter Classify(host::FileSystem& files, std::string_view parameter) {
-  if (StartsWith(parameter, "/") &&
-      (parameter.find('/', 1) != std::string_view::npos || NamesExistingEntry(files, parameter)))
-    return Parameter::kFileName;
   const std::string upper = Upper(parameter.substr(0, kParameterLength));
+  const bool knownSwitch = StartsWith(upper, "/N") || StartsWith(upper, "/D") || StartsWith(upper, "/?");
+  if (StartsWith(parameter, "/") &&
+      (parameter.find('/', 1) != std::string_view::npos ||
+       (knownSwitch ? files.ExistsAsTyped(parameter) : NamesExistingEntry(files, parameter))))
+    return Parameter::kFileName;
   if (StartsWith(upper, "?") || StartsWith(upper, "/?")) return Parameter::kHelp;
   // The spellings Linux users reach for.
   if (upper == "-H" || upper == "-?" || upper == "--HELP") return Parameter::kHelp;

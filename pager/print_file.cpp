@@ -1,7 +1,10 @@
 // Printing: the file goes to the printer line by line as plain text, broken into
 // pages by Folium itself.  Every page begins with an empty line and ends with a
 // form feed, which takes the paper across the perforation; with /N the foot of
-// every page carries its number.
+// every page carries its number.  Esc stops the printing; the keyboard is asked
+// before the first line and then every few hundred lines, which at the speed
+// lines go to the printer is far more often than a person could notice, where
+// asking at every line would cost more than the printing itself.
 #include <memory>
 
 #include "common/text_lines.h"
@@ -12,6 +15,8 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 constexpr char kFormFeed = 12;
+// Lines printed between two looks at the keyboard.
+constexpr int kLinesPerKeyLook = 256;
 // What is printed goes on to the printer in pieces of about this size; the order
 // of the bytes is all that matters to it.
 constexpr std::size_t kPiece = std::size_t{1} << 18;
@@ -79,6 +84,14 @@ void PageMark(int& pageNo, std::string& out) {
   out.push_back(kFormFeed);
 }
 
+// Takes every key that is waiting; true when one of them was Esc (the keys after
+// it stay for whatever reads next).
+bool EscTyped(host::Console& con) {
+  while (con.KeyWaiting())
+    if (con.ReadBiosKey().ch == kEsc) return true;
+  return false;
+}
+
 void PrintFile(FoliumRun& run, host::File& inFile) {
   FoliumState& g = run.state;
   host::Console* con = run.con;
@@ -88,7 +101,7 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
   host::PrinterDevice& printer = run.host.printer;
   if (con != nullptr) {
     printer.SetPatience([con, &escaped] {
-      if (con->KeyWaiting() && con->ReadBiosKey().ch == kEsc) escaped = true;
+      if (!escaped) escaped = EscTyped(*con);
       return escaped;
     });
   }
@@ -120,13 +133,17 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
   }
 
   std::string_view line;
+  int untilKeyLook = 0;
   while (!lines.AtEnd()) {
     // Esc stops at once: nothing more is printed, not even a form feed.  Any
     // other key is taken and dropped.
-    if (con != nullptr && con->KeyWaiting() && con->ReadBiosKey().ch == kEsc) {
-      escaped = true;
-      out.Finish();
-      return;
+    if (con != nullptr && --untilKeyLook < 0) {
+      untilKeyLook = kLinesPerKeyLook - 1;
+      if (EscTyped(*con)) {
+        escaped = true;
+        out.Finish();
+        return;
+      }
     }
     lines.Next(line);
     out.Line(line);

@@ -44,6 +44,7 @@ class RootedFileSystem : public host::FileSystem {
     return inner_.CreateReplacement(Map(name), file);
   }
   int TestCreate(std::string_view name) override { return inner_.TestCreate(Map(name)); }
+  bool ExistsAsTyped(std::string_view name) override { return inner_.ExistsAsTyped(Map(name)); }
 
  private:
   std::string Map(std::string_view name) const {
@@ -70,6 +71,7 @@ class FoliumCommandLineTest : public ::testing::Test {
     ScratchDir::WriteBytes("long.txt", sixty);
     std::filesystem::create_directory("root");
     ScratchDir::WriteBytes("root/rootfile.txt", "at the root\r\n");
+    ScratchDir::WriteBytes("root/dnotes.txt", "a switch's spelling\r\n");
     std::filesystem::create_directory("sub");
   }
 
@@ -145,6 +147,9 @@ TEST_F(FoliumCommandLineTest, WhatEachCommandLineDoes) {
       {{"/d", absolute}, " ", 0, 0, kPaged, "alpha"},
       {{"/rootfile.txt"}, "", 0, 0, kPrinted, "at the root"},
       {{"/ROOTFILE.TXT", "/d"}, " ", 0, 0, kPaged, "at the root"},
+      // A root file spelt like a switch only as it is written.
+      {{"/dnotes.txt"}, "", 0, 0, kPrinted, "a switch's spelling"},
+      {{"/DNOTES.TXT", "a.txt"}, " ", 0, 0, kPaged, "alpha"},
       // Refused: no file at all, a missing one, a folder.
       {{"/n"}, "", 1, 0, kNothing, ""},
       {{"/d", "/n"}, "", 1, 0, kNothing, ""},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,25 +161,30 @@ TEST_F(FoliumPrintTest, LinesAreCutAtEightyAndTheTextEndsAtCtrlZ) {
 }
 
 TEST_F(FoliumPrintTest, TheScreenNamesTheFileAndShowsADotALine) {
-  ScratchDir::WriteBytes("notes.txt", Numbered(1, 5));
-  // Two keys are dropped, the third, Esc, stops the printing before line 3.
-  terminal.TypeAhead("ab\x1B");
+  // The screen as the look at the keyboard before line 257 finds it, after 256
+  // dots.
+  ScratchDir::WriteBytes("notes.txt", Numbered(1, 257));
   EXPECT_EQ(Run({"notes.txt"}), 0);
   const host::ScreenBuffer& screen = terminal.LastScreen();
   EXPECT_EQ(screen.RowText(1), std::string(37, ' ') + "Folium (v1.0)" + std::string(30, ' '));
   EXPECT_EQ(screen.RowText(4), "Printing NOTES.TXT." + std::string(61, ' '));
   const std::string press = "Press <Esc> to abort at any time. ";
-  EXPECT_EQ(screen.RowText(5), press + ".." + std::string(80 - press.size() - 2, ' '));
+  EXPECT_EQ(screen.RowText(5), press + std::string(80 - press.size(), '.'));
+  EXPECT_EQ(screen.RowText(6), std::string(80, '.'));
+  EXPECT_EQ(screen.RowText(7), std::string(80, '.'));
+  EXPECT_EQ(screen.RowText(8), std::string(256 - 80 - 80 - (80 - press.size()), '.') +
+                                   std::string(80 - (256 - 160 - (80 - press.size())), ' '));
   for (int column = 0; column < 80; ++column) {
     for (int row = 0; row < 3; ++row) EXPECT_EQ(screen.At(column, row).attr, kTitleAttr);
     for (int row = 3; row < 25; ++row) EXPECT_EQ(screen.At(column, row).attr, kTextAttr);
   }
-  // Nothing more reached the printer after Esc, not even a form feed.
-  EXPECT_EQ(Job(), "\r\n" + Numbered(1, 2));
-  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  EXPECT_EQ(Job().substr(0, 2 + Numbered(1, 60).size()), "\r\n" + Numbered(1, 60));
 }
 
-TEST_F(FoliumPrintTest, KeysDuringPrinting) {
+TEST_F(FoliumPrintTest, KeysTypedBeforeThePrinting) {
+  // Every key waiting is taken at the first look, before the first line; Esc
+  // among them stops the printing with nothing printed after it, not even a
+  // form feed, and the keys after Esc stay for whatever reads next.
   struct Case {
     const char* name;
     std::string typedAhead;
@@ -186,10 +192,13 @@ TEST_F(FoliumPrintTest, KeysDuringPrinting) {
     std::size_t keysLeft;
   };
   const Case cases[] = {
-      {"Esc before the first line", "\x1B", "\r\n", 0},
+      {"Esc", "\x1B", "\r\n", 0},
       {"other keys are taken and dropped", "xyz", "\r\n" + Numbered(1, 3) + "\f", 0},
-      {"Esc after two dropped keys", "q \x1B", "\r\n" + Numbered(1, 2), 0},
-      {"Esc after the last line is never read", "abc\x1B", "\r\n" + Numbered(1, 3) + "\f", 1},
+      {"Esc after two dropped keys", "q \x1B", "\r\n", 0},
+      {"keys after Esc",
+       "\x1B"
+       "ab",
+       "\r\n", 2},
   };
   ScratchDir::WriteBytes("three.txt", Numbered(1, 3));
   for (const Case& c : cases) {
@@ -201,6 +210,84 @@ TEST_F(FoliumPrintTest, KeysDuringPrinting) {
     EXPECT_EQ(Job(), c.printed);
     EXPECT_EQ(terminal.KeysLeft(), c.keysLeft);
   }
+}
+
+// A printer that takes each piece as it comes and lets the test act on it.
+class WatchedPrinter : public host::PrinterDevice {
+ public:
+  int Print(std::string_view bytes, host::PrintKind) override {
+    job.append(bytes);
+    return host::kDosOk;
+  }
+  std::unique_ptr<host::PrintJob> Open(host::PrintKind, int& error) override {
+    error = host::kDosOk;
+    return std::make_unique<Job>(*this);
+  }
+  std::function<void(const std::string& soFar)> onPiece;
+  std::string job;
+  bool finished = false;
+
+ private:
+  class Job : public host::PrintJob {
+   public:
+    explicit Job(WatchedPrinter& printer) : printer_(printer) {}
+    int Write(std::string_view bytes) override {
+      printer_.job.append(bytes);
+      if (printer_.onPiece) printer_.onPiece(printer_.job);
+      return host::kDosOk;
+    }
+    int Finish() override {
+      printer_.finished = true;
+      return host::kDosOk;
+    }
+
+   private:
+    WatchedPrinter& printer_;
+  };
+};
+
+TEST_F(FoliumPrintTest, EscTypedWhilePrintingStopsAtTheNextLookAtTheKeyboard) {
+  // Long lines, so that the printing passes a piece on to the printer well
+  // before the end; the keys arrive with that first piece.
+  auto text = [](int line) {
+    std::string t = "line " + std::to_string(line) + " ";
+    t.resize(78, '=');
+    return t;
+  };
+  std::string file;
+  constexpr int kLines = 20000;
+  for (int i = 1; i <= kLines; ++i) file += text(i) + "\r\n";
+  ScratchDir::WriteBytes("long.txt", file);
+  WatchedPrinter watched;
+  device = &watched;
+  int linesInFirstPiece = 0;
+  watched.onPiece = [&](const std::string& soFar) {
+    if (linesInFirstPiece != 0) return;
+    for (int i = 1; i <= kLines && soFar.find(text(i) + "\r\n") != std::string::npos; ++i)
+      linesInFirstPiece = i;
+    terminal.TypeAhead("k\x1B");
+  };
+  EXPECT_EQ(Run({"long.txt"}), 0);
+  ASSERT_GT(linesInFirstPiece, 0);
+  EXPECT_TRUE(watched.finished);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  // The job is the whole job's beginning, up to the end of a line, without a
+  // form feed after it.
+  ASSERT_FALSE(watched.job.empty());
+  EXPECT_EQ(watched.job.substr(watched.job.size() - 2), "\r\n");
+  const std::size_t lastStart = watched.job.rfind("line ");
+  ASSERT_NE(lastStart, std::string::npos);
+  const int last = std::stoi(watched.job.substr(lastStart + 5));
+  EXPECT_EQ(watched.job.substr(lastStart), text(last) + "\r\n");
+  // The keyboard is looked at every 256 lines: the look after the piece found Esc.
+  EXPECT_EQ(last % 256, 0) << last;
+  EXPECT_GE(last, linesInFirstPiece);
+  EXPECT_LT(last, linesInFirstPiece + 256);
+  // Printed as far as it went exactly as a whole run prints it.
+  device = &printer;
+  terminal = host::ScriptedTerminal();
+  EXPECT_EQ(Run({"long.txt"}), 0);
+  EXPECT_EQ(Job().substr(0, watched.job.size()), watched.job);
 }
 
 TEST_F(FoliumPrintTest, TheNameOnTheScreen) {

@@ -183,6 +183,17 @@ TEST_F(PosixFileSystemTest, NamesMatchOneEntryIgnoringCaseComponentByComponent) 
   EXPECT_EQ(Entries("Week1"), (std::vector<std::string>{"New.Txt", "Puzzle.XWD"}));
 }
 
+TEST_F(PosixFileSystemTest, ExistsAsTypedTakesNoOtherLetterCase) {
+  std::filesystem::create_directory("Week1");
+  ScratchDir::WriteBytes("Week1/Puzzle.XWD", "old");
+  ScratchDir::WriteBytes(dir.Home() + "/top.txt", "1");
+  const std::pair<const char*, bool> cases[] = {
+      {"Week1/Puzzle.XWD", true},  {"Week1\\Puzzle.XWD", true}, {"Week1", true},    {"~/top.txt", true},
+      {"week1/Puzzle.XWD", false}, {"Week1/puzzle.xwd", false}, {"missing", false},
+  };
+  for (const auto& [name, exists] : cases) EXPECT_EQ(files.ExistsAsTyped(name), exists) << name;
+}
+
 TEST_F(PosixFileSystemTest, TwoEntriesDifferingOnlyInCaseMatchNeitherUnlessExact) {
   ScratchDir::WriteBytes("a.txt", "lower");
   ScratchDir::WriteBytes("A.TXT", "upper");
