@@ -118,27 +118,74 @@ extern "C" void RemoveTemporaryAndEnd(int signal) {
 
 }  // namespace
 
-bool ReadHostFile(const std::string& path, std::string& bytes, std::string& reason) {
-  bytes.clear();
+namespace {
+
+// A regular file opened for reading, or -1 with the reason.
+int OpenRegularForReading(const std::string& path, std::string& reason, struct stat& status) {
   // Opened without waiting, so that a FIFO without a writer cannot hold the
   // command up; only a regular file is read.
   const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     if (HostTargetOf(path) == HostTarget::kRefused) {
       reason = kNotARegularFile;
-      return false;
+      return -1;
     }
-    return Fail(errno, reason);
+    Fail(errno, reason);
+    return -1;
   }
-  struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     const int error = S_ISDIR(status.st_mode) ? EISDIR : 0;
     ::close(fd);
-    if (error != 0) return Fail(error, reason);
-    reason = kNotARegularFile;
-    return false;
+    if (error != 0) {
+      Fail(error, reason);
+    } else {
+      reason = kNotARegularFile;
+    }
+    return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+int HostReadFile::Read(void* data, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (fd_ < 0) return kDosAccessDenied;
+  for (;;) {
+    const ssize_t done = ::read(fd_, data, size);
+    if (done >= 0) {
+      got = static_cast<std::size_t>(done);
+      return kDosOk;
+    }
+    if (errno == EINTR) continue;
+    reason_ = host::Reason(errno);
+    return kDosOtherError;
+  }
+}
+
+int HostReadFile::Write(const void*, std::size_t) {
+  return kDosAccessDenied;
+}
+
+int HostReadFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  return kDosOk;
+}
+
+std::unique_ptr<HostReadFile> OpenHostFile(const std::string& path, std::string& reason) {
+  struct stat status {};
+  const int fd = OpenRegularForReading(path, reason, status);
+  if (fd < 0) return nullptr;
+  return std::make_unique<HostReadFile>(fd);
+}
+
+bool ReadHostFile(const std::string& path, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  struct stat status {};
+  const int fd = OpenRegularForReading(path, reason, status);
+  if (fd < 0) return false;
   // The file is read into a string of its size, and in pieces after it should
   // it still be growing.
   std::size_t filled = 0;

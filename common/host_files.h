@@ -2,10 +2,38 @@
 // the shell gives them (not as a DOS user types them).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/file_layer.h"
+
 namespace host {
+
+// A regular file opened by host path for reading from the front, in pieces as
+// its reader asks, so that a file of any size is never held whole.  A failed
+// read is kDosOtherError, its reason kept.
+class HostReadFile : public File {
+ public:
+  explicit HostReadFile(int fd) : fd_(fd) {}
+  ~HostReadFile() override { Close(); }
+  HostReadFile(const HostReadFile&) = delete;
+  HostReadFile& operator=(const HostReadFile&) = delete;
+  int Read(void* data, std::size_t size, std::size_t& got) override;
+  int Write(const void* data, std::size_t size) override;
+  int Close() override;
+  // Why the last read failed ("Input/output error").
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  int fd_;
+  std::string reason_;
+};
+
+// Opens a file for HostReadFile's reading as ReadHostFile opens it (only a
+// regular file, without waiting on a FIFO); null with a one-line reason when
+// it cannot.
+std::unique_ptr<HostReadFile> OpenHostFile(const std::string& path, std::string& reason);
 
 // Reads the whole of a regular file; false with a one-line reason ("No such
 // file or directory") when it cannot.  Anything but a regular file (a FIFO, a

@@ -36,7 +36,7 @@ struct Session {
   // True from the start of the run until the first reset and layout are done.
   bool StartingUp = true;
   // The puzzle to open at start-up instead of reloading the last one; null for none.
-  const StartPuzzle* OpenAtStart = nullptr;
+  StartPuzzle* OpenAtStart = nullptr;
   // The program information text installed with the program; empty for none.
   std::string InstalledInfoFile;
 };

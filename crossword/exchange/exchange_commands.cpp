@@ -139,12 +139,7 @@ int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   if (const int refused = GuardOutput(source, target, parsed.force, ForceFor::kAnyFile, err)) return refused;
   PuzzleState state;
   if (const int failed = ReadPuzzleFile(source, state, err)) return failed;
-  bool checkFailed = false;
-  for (const CheckFinding& finding : CheckPuzzle(state)) {
-    Line(err, "", FindingLine(finding));
-    checkFailed = checkFailed || finding.error;
-  }
-  if (checkFailed) return 1;
+  if (WriteFindings(CheckPuzzle(state), err)) return 1;
 
   ExchangePuzzle puzzle;
   ExchangeReport report;

@@ -184,13 +184,13 @@ std::string NotAPuzzleLine(const std::string& path, const PuzzleLoad& load) {
   return "not a Lexigrid puzzle: " + path + ": " + load.notPuzzle;
 }
 
-int ReadPuzzleFile(const std::string& path, PuzzleState& state, std::FILE* err) {
-  std::string bytes, reason;
-  if (!host::ReadHostFile(path, bytes, reason)) {
+int ReadPuzzleFile(const std::string& path, PuzzleState& state, std::FILE* err, bool withMoveList) {
+  std::string reason;
+  PuzzleLoad load;
+  if (!LoadHostPuzzle(path, state, load, reason, withMoveList)) {
     std::fprintf(err, "error: cannot read %s: %s\n", path.c_str(), reason.c_str());
     return 1;
   }
-  const PuzzleLoad load = PuzzleFromBytes(bytes, state);
   if (!load.Loaded()) {
     std::fprintf(err, "error: %s\n", NotAPuzzleLine(path, load).c_str());
     return 2;

@@ -17,7 +17,9 @@ namespace lexigrid {
 // status with the problem told in one line on `err`: 1 for a file that cannot be
 // read ("cannot read X: No such file or directory"), 2 for a file that is no
 // puzzle ("not a Lexigrid puzzle: X: record 1 has ...").
-int ReadPuzzleFile(const std::string& path, PuzzleState& state, std::FILE* err);
+// The file is read in pieces straight into the puzzle, never held whole;
+// without `withMoveList` the move list is left out (see LoadPuzzle).
+int ReadPuzzleFile(const std::string& path, PuzzleState& state, std::FILE* err, bool withMoveList = true);
 
 // The line that refuses a file that is no puzzle.
 std::string NotAPuzzleLine(const std::string& path, const PuzzleLoad& load);

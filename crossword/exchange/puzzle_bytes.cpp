@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/host_files.h"
 #include "crossword/puzzle/xwd_file.h"
 
 namespace lexigrid {
@@ -50,6 +51,18 @@ class WritingFile : public host::File {
 PuzzleLoad PuzzleFromBytes(std::string_view bytes, PuzzleState& state) {
   ReadingFile file(bytes);
   return LoadPuzzle(state, file);
+}
+
+bool LoadHostPuzzle(const std::string& path, PuzzleState& state, PuzzleLoad& load, std::string& reason,
+                    bool withMoveList) {
+  std::unique_ptr<host::HostReadFile> file = host::OpenHostFile(path, reason);
+  if (!file) return false;
+  load = LoadPuzzle(state, *file, withMoveList);
+  if (load.readError != host::kDosOk) {
+    reason = file->Reason();
+    return false;
+  }
+  return true;
 }
 
 std::string PuzzleToBytes(PuzzleState& state) {

@@ -17,4 +17,12 @@ PuzzleLoad PuzzleFromBytes(std::string_view bytes, PuzzleState& state);
 // down words and the move list.
 std::string PuzzleToBytes(PuzzleState& state);
 
+// Replaces the puzzle by the records of the puzzle file at a host path, as
+// LoadPuzzle does, reading the file in pieces straight into the puzzle so that
+// its bytes are never held whole.  False, with the one-line reason, when the
+// file cannot be opened or read (only a regular file is read); otherwise
+// `load` tells whether it was a puzzle file.
+bool LoadHostPuzzle(const std::string& path, PuzzleState& state, PuzzleLoad& load, std::string& reason,
+                    bool withMoveList = true);
+
 }  // namespace lexigrid

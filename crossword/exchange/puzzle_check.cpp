@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "common/cp437.h"
-#include "common/host_files.h"
 #include "crossword/exchange/commands.h"
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/exchange/print_command.h"
 #include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
@@ -437,22 +436,30 @@ int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   if (files.empty()) return CheckUsageError(err, "no puzzle file named");
   if (files.size() > 1) return CheckUsageError(err, "more than one puzzle file: \"" + files[1] + "\"");
 
-  std::string bytes, reason;
-  if (!host::ReadHostFile(files[0], bytes, reason)) {
-    std::fprintf(err, "error: cannot read %s: %s\n", files[0].c_str(), reason.c_str());
-    return 2;
-  }
+  // The file is read in pieces straight into the puzzle, never held whole, and
+  // the move list, which the check does not look at, is not kept.
   PuzzleState state;
-  if (const PuzzleLoad load = PuzzleFromBytes(bytes, state); !load.Loaded()) {
-    std::fprintf(err, "error: not a Lexigrid puzzle: %s: %s\n", files[0].c_str(), load.notPuzzle.c_str());
-    return 2;
-  }
+  if (ReadPuzzleFile(files[0], state, err, false) != 0) return 2;
+  return WriteFindings(CheckPuzzle(state), err) ? 1 : 0;
+}
+
+bool WriteFindings(const std::vector<CheckFinding>& findings, std::FILE* to) {
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  std::string piece;
   bool errors = false;
-  for (const CheckFinding& finding : CheckPuzzle(state)) {
-    std::fprintf(err, "%s\n", FindingLine(finding).c_str());
+  for (const CheckFinding& finding : findings) {
     errors = errors || finding.error;
+    piece += finding.error ? "error: " : "warning: ";
+    piece += finding.text;
+    piece += '\n';
+    if (piece.size() >= kPiece) {
+      std::fwrite(piece.data(), 1, piece.size(), to);
+      piece.clear();
+    }
   }
-  return errors ? 1 : 0;
+  std::fwrite(piece.data(), 1, piece.size(), to);
+  std::fflush(to);
+  return errors;
 }
 
 std::vector<CheckFinding> CheckPuzzle(const PuzzleState& state) {

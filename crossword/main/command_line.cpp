@@ -257,13 +257,16 @@ std::string PuzzleFileName(const std::string& path, const host::PosixFileSystem&
 
 bool ReadStartPuzzle(const std::string& path, const host::PosixFileSystem& files, StartPuzzle& start,
                      std::FILE* err) {
+  // Loaded here, in pieces from the file, into a puzzle of its own that
+  // start-up takes over: the file is read once and never held whole, as the
+  // quiet reload of the last puzzle reads it.
   std::string reason;
-  if (!host::ReadHostFile(path, start.bytes, reason)) {
+  PuzzleLoad load;
+  if (!LoadHostPuzzle(path, start.loaded, load, reason)) {
     std::fprintf(err, "error: cannot read %s: %s\n", path.c_str(), reason.c_str());
     return false;
   }
-  PuzzleState probe;
-  if (!PuzzleFromBytes(start.bytes, probe).Loaded()) {
+  if (!load.Loaded()) {
     std::fputs("File empty or of incorrect type.\n", err);
     return false;
   }

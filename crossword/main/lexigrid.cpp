@@ -1,12 +1,12 @@
 #include "crossword/main/lexigrid.h"
 
 #include "crossword/editor/editor.h"
-#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/main/define_puzzle.h"
 #include "crossword/main/spine.h"
 #include "crossword/output/output.h"
 #include "crossword/puzzle/info_viewer.h"
 #include "crossword/puzzle/load_save.h"
+#include "crossword/puzzle/xwd_file.h"
 #include "crossword/session.h"
 
 namespace lexigrid {
@@ -22,10 +22,11 @@ void StartUp(Session& s) {
   ComputeLayout(s.state);
   s.StartingUp = false;
   if (s.OpenAtStart != nullptr) {
-    // Loaded as the main menu's L would load it, in place of the last puzzle; a
-    // file without a header leaves the title empty, as a start without one does.
+    // Loaded as the main menu's L would load it, in place of the last puzzle
+    // (the load was done before the screen was taken over); a file without a
+    // header leaves the title empty, as a start without one does.
     s.state.Title.clear();
-    PuzzleFromBytes(s.OpenAtStart->bytes, s.state);
+    TakeLoadedPuzzle(s.state, s.OpenAtStart->loaded);
     s.state.FileName = s.OpenAtStart->fileName;
   } else if (s.state.FileName.empty()) {
     s.state.Title.clear();

@@ -8,13 +8,16 @@
 #include "common/printer_device.h"
 #include "common/settings_store.h"
 #include "common/terminal.h"
+#include "crossword/puzzle/puzzle_state.h"
 
 namespace lexigrid {
 
 // A puzzle named on the command line, read before the screen is taken over, to
 // be loaded at start-up in place of the last one.
 struct StartPuzzle {
-  std::string bytes;     // the .Xwd file, at least one whole record
+  // The .Xwd file as its load left it, in a puzzle of its own whose lists
+  // start-up takes over (see TakeLoadedPuzzle), so that the file is read once.
+  PuzzleState loaded;
   std::string fileName;  // the name it is known by afterwards (CP437); empty for none
 };
 
@@ -25,7 +28,7 @@ struct LexigridHost {
   host::FileSystem& files;
   host::SettingsStore& settings;
   host::PrinterDevice& printer;
-  const StartPuzzle* startPuzzle = nullptr;
+  StartPuzzle* startPuzzle = nullptr;
   // Where the program information text installed with the program lies, as a
   // name for `files` (a program run from its build folder finds none there);
   // empty when the host cannot tell.

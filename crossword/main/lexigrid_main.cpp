@@ -23,7 +23,7 @@
 
 namespace {
 
-int Run(host::PosixFileSystem& files, const lexigrid::StartPuzzle* startPuzzle) {
+int Run(host::PosixFileSystem& files, lexigrid::StartPuzzle* startPuzzle) {
   host::NcursesTerminal terminal("Lexigrid");
   try {
     host::SettingsFile settings(host::SettingsFile::DefaultPath());

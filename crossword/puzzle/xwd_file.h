@@ -34,7 +34,14 @@ std::string RecordProblem(const WordRec& rec);
 // left out, and a header takes the title and size with it.  The file is read
 // into a puzzle of its own, which replaces the one in `state` only once the
 // whole file has been read and found a puzzle file: after a read error or on a
-// file that is no puzzle, `state` stays exactly as it was.
-PuzzleLoad LoadPuzzle(PuzzleState& state, host::File& file);
+// file that is no puzzle, `state` stays exactly as it was.  Without
+// `withMoveList` the move list's records are checked but not kept (the list
+// comes out empty), for a reader that looks only at the grid's words.
+PuzzleLoad LoadPuzzle(PuzzleState& state, host::File& file, bool withMoveList = true);
+
+// Gives `state` the puzzle that a load put into `loaded` (a puzzle of its
+// own), as the load itself does at its end: the three lists, and the title and
+// size of the header when there is one.  `loaded` is left without its lists.
+void TakeLoadedPuzzle(PuzzleState& state, PuzzleState& loaded);
 
 }  // namespace lexigrid

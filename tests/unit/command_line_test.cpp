@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/posix_file_system.h"
+#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/main/spine.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/lexigrid_run.h"
@@ -256,7 +257,10 @@ TEST_F(CommandLineTest, StartPuzzleIsReadFirst) {
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(text.err, c.err);
     if (c.read) {
-      EXPECT_EQ(start.bytes, puzzle);
+      // Loaded already, for start-up to take over.
+      EXPECT_EQ(start.loaded.Title, "OPENED");
+      ASSERT_NE(start.loaded.AcrossList.Find(1, 1), nullptr);
+      EXPECT_EQ(start.loaded.AcrossList.Find(1, 1)->WordText(), "CAT");
       EXPECT_EQ(start.fileName, c.fileName);
     }
   }
@@ -266,7 +270,7 @@ TEST_F(CommandLineTest, StartPuzzleIsReadFirst) {
 class OpenAtStartTest : public testing::LexigridRun {
  protected:
   // Runs a session that opens `start`, to the keys given.
-  bool RunOpening(const StartPuzzle& start) {
+  bool RunOpening(StartPuzzle& start) {
     session = std::make_unique<Session>(terminal, *fileSystem, settings, printer);
     session->OpenAtStart = &start;
     try {
@@ -276,6 +280,13 @@ class OpenAtStartTest : public testing::LexigridRun {
       return false;
     }
     return true;
+  }
+  // A puzzle named on the command line, loaded as ReadStartPuzzle loads it.
+  static StartPuzzle Loaded(const std::string& bytes, const std::string& fileName) {
+    StartPuzzle start;
+    EXPECT_TRUE(PuzzleFromBytes(bytes, start.loaded).Loaded());
+    start.fileName = fileName;
+    return start;
   }
   // The next start would reload this file quietly.
   void StoreLastPuzzle(const std::string& fileName, std::int16_t size) {
@@ -290,8 +301,9 @@ class OpenAtStartTest : public testing::LexigridRun {
 TEST_F(OpenAtStartTest, OpensInPlaceOfTheLastPuzzle) {
   ScratchDir::WriteBytes("LAST.XWD", testing::XwdHeader(17, "LAST ONE"));
   StoreLastPuzzle("LAST.XWD", 17);
-  const StartPuzzle start{testing::XwdHeader(15, "OPENED") + testing::XwdRecord('A', 1, 1, 3, "CAT", "Pet"),
-                          "puzzles/opened.xwd"};
+  StartPuzzle start =
+      Loaded(testing::XwdHeader(15, "OPENED") + testing::XwdRecord('A', 1, 1, 3, "CAT", "Pet"),
+             "puzzles/opened.xwd");
   PastBanner();
   terminal.Key('x');
   ASSERT_TRUE(RunOpening(start));
@@ -311,7 +323,7 @@ TEST_F(OpenAtStartTest, OpensInPlaceOfTheLastPuzzle) {
 
 TEST_F(OpenAtStartTest, WithoutHeaderOrName) {
   StoreLastPuzzle("LAST.XWD", 17);
-  const StartPuzzle start{testing::XwdRecord('A', 1, 1, 3, "CAT", "Pet"), ""};
+  StartPuzzle start = Loaded(testing::XwdRecord('A', 1, 1, 3, "CAT", "Pet"), "");
   PastBanner();
   terminal.Key('x');
   ASSERT_TRUE(RunOpening(start));

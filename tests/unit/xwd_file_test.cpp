@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +172,40 @@ TEST(LoadPuzzle, PostsEveryRecordInFileOrder) {
     EXPECT_EQ(state.GridArea.Left, 3);
     EXPECT_EQ(state.GridArea.Bottom, 19);
   }
+}
+
+TEST(LoadPuzzle, EveryRecordWhateverTheFilesLengthAndTheReads) {
+  // The buffer starts small and grows with the file; every record is read
+  // whether the file ends at the buffer's end, just before or just after it,
+  // and with a trailing piece or not.  Without the move list the records are
+  // still read (and checked) but not kept.
+  for (const std::size_t count : {1, 15, 16, 17, 79, 80, 81, 400, 5000, 9000}) {
+    std::string file;
+    for (std::size_t i = 0; i < count; ++i)
+      file += FileRecord('M', static_cast<int>(i % 250) + 1, 0, 3, "ABC", "m" + std::to_string(i));
+    for (const std::string& tail : {std::string(), std::string(40, 'x')}) {
+      for (const std::size_t limit :
+           {std::size_t{96 * 16}, std::size_t{1000}, static_cast<std::size_t>(-1)}) {
+        SCOPED_TRACE(std::to_string(count) + " records, tail " + std::to_string(tail.size()) + ", reads of " +
+                     std::to_string(limit));
+        PuzzleState state;
+        EXPECT_EQ(Load(state, file + tail, limit), 0);
+        ASSERT_EQ(state.MoveList.Count(), count);
+        EXPECT_EQ(state.MoveList.First()->ClueText(), "m0");
+        EXPECT_EQ(std::prev(state.MoveList.end())->ClueText(), "m" + std::to_string(count - 1));
+        PuzzleState words;
+        MemoryFile source(file + tail);
+        source.readLimit = limit;
+        EXPECT_TRUE(LoadPuzzle(words, source, false).Loaded());
+        EXPECT_TRUE(words.MoveList.Empty());
+      }
+    }
+  }
+  // A bad record in the move list still makes the file no puzzle.
+  PuzzleState words;
+  MemoryFile bad(FileRecord('A', 1, 1, 3, "CAT", "") + FileRecord('M', 1, 0, 3, "ABC", "") +
+                 std::string(96, 'Z'));
+  EXPECT_EQ(LoadPuzzle(words, bad, false).notPuzzle, "record 3 has the kind byte 0x5A, not A, D or M");
 }
 
 TEST(LoadPuzzle, HeaderGivesTitleAndSize) {
