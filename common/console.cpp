@@ -11,6 +11,7 @@ Console::Console(Terminal& terminal) : terminal_(terminal) {
 void Console::SelectWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows) return;
   if (left > right || top > bottom) return;
+  wrapped_ = false;
   left_ = left;
   top_ = top;
   right_ = right;
@@ -30,6 +31,7 @@ void Console::Restore(const ConsoleState& state) {
 }
 
 void Console::ClearWindow() {
+  wrapped_ = false;
   for (int r = top_ - 1; r < bottom_; ++r)
     for (int c = left_ - 1; c < right_; ++c) screen_.At(c, r) = Cell{' ', attr_};
   screen_.cursorColumn = left_ - 1;
@@ -41,6 +43,7 @@ void Console::ClearToEndOfRow() {
 }
 
 void Console::MoveCursor(int column, int row) {
+  wrapped_ = false;
   if (column < 1 || row < 1 || column > WindowWidth() || row > WindowHeight()) return;
   screen_.cursorColumn = left_ - 1 + column - 1;
   screen_.cursorRow = top_ - 1 + row - 1;
@@ -66,12 +69,14 @@ void Console::Put(std::uint8_t ch) {
   if (screen_.cursorColumn + 1 >= right_) {
     screen_.cursorColumn = left_ - 1;
     LineFeed();
+    wrapped_ = true;
   } else {
     ++screen_.cursorColumn;
   }
 }
 
 void Console::Write(std::uint8_t ch) {
+  wrapped_ = false;
   switch (ch) {
     case 7:
       terminal_.Bell(screen_);
@@ -102,6 +107,14 @@ void Console::Write(std::string_view text, int width) {
 
 void Console::WriteNumber(long value, int width) {
   Write(std::to_string(value), width);
+}
+
+void Console::EndTextLine() {
+  if (wrapped_) {
+    wrapped_ = false;
+    return;
+  }
+  EndLine();
 }
 
 void Console::EndLine() {

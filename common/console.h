@@ -83,6 +83,13 @@ class Console {
     Write(text);
     EndLine();
   }
+  // Ends a line of a paged text: as EndLine, except right after a character
+  // that filled the window's last column and so took the cursor to the next row
+  // already, since a line as wide as the window takes one row, never two.
+  void EndTextLine();
+  // How many rows of the screen the terminal shows at once (25, or the band of a
+  // shorter terminal).
+  int ShownRows() const { return terminal_.ShownRows(); }
 
   // Input.  ReadKey waits for one character without echo; a key without a
   // character code yields 0 and then its scan code.
@@ -108,6 +115,7 @@ class Console {
   int left_ = 1, top_ = 1, right_ = kScreenColumns, bottom_ = kScreenRows;
   std::uint8_t attr_ = 0x07;
   long scrolls_ = 0;
+  bool wrapped_ = false;  // the last character written filled a row's last column
   std::optional<std::uint8_t> pendingScan_;
   std::string previousLine_;
 };

@@ -382,6 +382,10 @@ void NcursesTerminal::Shutdown() {
   g_terminalInUse = false;
 }
 
+int NcursesTerminal::ShownRows() const {
+  return active_ ? host::ShownRows(LINES) : kScreenRows;
+}
+
 void NcursesTerminal::SetCursor(bool visible) {
   const int mode = visible ? 1 : 0;
   if (mode == cursorMode_) return;

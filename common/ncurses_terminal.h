@@ -42,6 +42,7 @@ class NcursesTerminal : public Terminal {
   void Bell(const ScreenBuffer& screen) override;
   void Pause(int milliseconds, const ScreenBuffer& screen) override;
   int VideoEquipment() const override { return equipment_; }
+  int ShownRows() const override;
 
  private:
   class Writer;  // the terminal output, kept out of this header with ncurses

@@ -53,6 +53,12 @@ class ScriptedTerminal : public Terminal {
   void Bell(const ScreenBuffer& screen) override;
   void Pause(int milliseconds, const ScreenBuffer& screen) override;
   int VideoEquipment() const override { return equipment_; }
+  int ShownRows() const override { return shownRows_; }
+  // The rows a terminal of that height would show (20 to 25).
+  ScriptedTerminal& ShowRows(int rows) {
+    shownRows_ = rows;
+    return *this;
+  }
 
  private:
   struct Entry {
@@ -60,6 +66,7 @@ class ScriptedTerminal : public Terminal {
     bool typedAhead = false;
   };
   int equipment_;
+  int shownRows_ = kScreenRows;
   std::deque<Entry> script_;
   std::vector<ScreenBuffer> waits_;
   ScreenBuffer last_;

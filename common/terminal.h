@@ -37,6 +37,10 @@ class Terminal {
   virtual void Pause(int milliseconds, const ScreenBuffer& screen) = 0;
   // kEquipmentColour or kEquipmentMonochrome, decided once when the back end starts.
   virtual int VideoEquipment() const = 0;
+  // How many rows of the screen the terminal shows at once: all 25, or on a
+  // lower terminal only a band of them (at least 20).  A pager asks it before
+  // every page, so that each page fits the band of a short terminal.
+  virtual int ShownRows() const { return kScreenRows; }
 };
 
 }  // namespace host

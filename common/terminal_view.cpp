@@ -16,6 +16,10 @@ TerminalView ChooseView(int columns, int rows, int cursorRow, int previousTop) {
   return TerminalView{true, top, rows};
 }
 
+int ShownRows(int rows) {
+  return std::clamp(rows, kMinimumTerminalRows, kScreenRows);
+}
+
 std::string TooSmallMessage(std::string_view program, int columns, int rows) {
   const std::string need = std::to_string(kScreenColumns) + " x " + std::to_string(kMinimumTerminalRows);
   const std::string have = std::to_string(columns) + " x " + std::to_string(rows);

@@ -23,6 +23,11 @@ struct TerminalView {
 // far as needed to bring that row in.
 TerminalView ChooseView(int columns, int rows, int cursorRow, int previousTop);
 
+// How many screen rows a terminal of `rows` rows shows at once: all 25 on a
+// tall enough one, as many as it has on a short one, and never fewer than the
+// smallest band, since a lower terminal shows nothing until it is enlarged.
+int ShownRows(int rows);
+
 // "Lexigrid needs a terminal of at least 80 x 20 (this one is 72 x 24)", or a
 // shorter form of it where that line would not fit on the terminal's one row.
 std::string TooSmallMessage(std::string_view program, int columns, int rows);

@@ -15,12 +15,28 @@
 
 namespace host {
 
-// The longest line kept.
+// The longest line kept, in characters.
 inline constexpr std::size_t kLineLength = 80;
+
+// How the bytes of a text stand for its characters: one byte a character of
+// code page 437, or UTF-8, where a line is cut after 80 characters rather than
+// bytes and keeps the bytes of its characters whole.
+enum class TextEncoding { kCp437, kUtf8 };
+
+// Whether the text of `file` (up to its first Ctrl-Z) is valid UTF-8: the test
+// that tells a text written in this host's usual encoding from a PC one.  Reads
+// the file to that point; a read error answers false.
+bool IsUtf8Text(File& file);
+
+// A text line made ready for a row of the screen: each tab as blanks up to the
+// next multiple of 8 columns, cut to the 80 columns of a row.
+std::string ExpandTabs(std::string_view line);
 
 class TextLines {
  public:
-  explicit TextLines(File& file, std::size_t pieceSize = std::size_t{1} << 18);
+  explicit TextLines(File& file, std::size_t pieceSize = std::size_t{1} << 18)
+      : TextLines(file, TextEncoding::kCp437, pieceSize) {}
+  TextLines(File& file, TextEncoding encoding, std::size_t pieceSize = std::size_t{1} << 18);
 
   // The next line; false at the end of the text.  The view stays valid until the
   // next call.  A read error ends the text as the end of the file does.
@@ -33,8 +49,14 @@ class TextLines {
 
  private:
   bool Fill();
+  // How many of the `length` bytes at `p` the line keeps, counting the
+  // characters kept into kept_.
+  std::size_t Keep(const char* p, std::size_t length);
 
   File& file_;
+  TextEncoding encoding_;
+  std::size_t kept_ = 0;  // characters of the current line kept so far
+  bool cut_ = false;      // the rest of the current line is left out
   std::size_t size_;
   std::unique_ptr<char[]> piece_;
   std::size_t at_ = 0, filled_ = 0;

@@ -1,5 +1,7 @@
 // The screen pager, and its stand-in without a terminal: the text copied to
 // standard output.
+#include <memory>
+
 #include "common/cp437.h"
 #include "common/text_lines.h"
 #include "pager/folium.h"
@@ -8,8 +10,6 @@ namespace folium {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
-// Lines of the file on one page of the screen.
-constexpr int kPageLines = 23;
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 // A prompt on row 25 from column 18, a blank on either side, in the prompt's
@@ -27,20 +27,34 @@ void ShowPrompt(host::Console& con, std::string_view text) {
   con.Write(' ');
 }
 
-// Without a terminal: the lines of the text, in UTF-8, each ended by a line feed.
+// A text that is valid UTF-8 is read as this host writes text; any other is a PC
+// text in code page 437.  The test reads the file through once on its own.
+host::TextEncoding EncodingOf(FoliumRun& run) {
+  std::unique_ptr<host::File> file;
+  if (run.host.files.Open(run.state.FileSpec, host::OpenMode::kReadOnly, file) != host::kDosOk)
+    return host::TextEncoding::kCp437;
+  const bool utf8 = host::IsUtf8Text(*file);
+  file->Close();
+  return utf8 ? host::TextEncoding::kUtf8 : host::TextEncoding::kCp437;
+}
+
+// Without a terminal: the lines of the text, in UTF-8, each ended by a line feed;
+// a UTF-8 text's characters pass unchanged.
 void CopyText(FoliumRun& run, host::File& inFile) {
-  host::TextLines lines(inFile);
+  const host::TextEncoding encoding = EncodingOf(run);
+  host::TextLines lines(inFile, encoding);
   std::string piece;
   std::string_view line;
+  auto flush = [&] {
+    run.host.output.Write(encoding == host::TextEncoding::kUtf8 ? piece : host::Cp437ToUtf8Text(piece));
+    piece.clear();
+  };
   while (lines.Next(line)) {
     piece.append(line);
     piece.push_back('\n');
-    if (piece.size() >= kPiece) {
-      run.host.output.Write(host::Cp437ToUtf8Text(piece));
-      piece.clear();
-    }
+    if (piece.size() >= kPiece) flush();
   }
-  if (!piece.empty()) run.host.output.Write(host::Cp437ToUtf8Text(piece));
+  if (!piece.empty()) flush();
 }
 
 }  // namespace
@@ -51,16 +65,30 @@ void PageToScreen(FoliumRun& run, host::File& inFile) {
     return;
   }
   host::Console& con = *run.con;
+  const host::TextEncoding encoding = EncodingOf(run);
   con.SelectWindow(1, 1, host::kScreenColumns, host::kScreenRows);
   con.SetAttr(kTextAttr);
   con.ClearWindow();
-  host::TextLines lines(inFile);
+  // A page is 23 lines in rows 1 to 23.  A terminal lower than the screen shows
+  // only a band of it, which at a stop ends with the prompt's row 25: there a
+  // page has as many lines fewer as the terminal has rows, and starts as many
+  // rows lower, so that every line of it is in sight.
+  int pageLines = 0;
+  auto startPage = [&] {
+    const int shown = con.ShownRows();
+    pageLines = shown - 2;
+    con.SelectWindow(1, host::kScreenRows + 1 - shown, host::kScreenColumns, host::kScreenRows - 1);
+    con.SetAttr(kTextAttr);
+  };
+  startPage();
+  host::TextLines lines(inFile, encoding);
   std::string_view line;
   int count = 0;
   while (!lines.AtEnd()) {
     lines.Next(line);
-    con.WriteLine(line);
-    if (++count == kPageLines) {
+    con.Write(host::ExpandTabs(encoding == host::TextEncoding::kUtf8 ? host::Utf8ToCp437(line) : line));
+    con.EndTextLine();
+    if (++count >= pageLines) {
       ShowPrompt(con, "Press any key to proceed, or <Esc> to abort...");
       if (con.ReadBiosKey().ch == kEsc) return;
       // The prompt stays on row 25 while the next page fills the rows above.
@@ -68,6 +96,7 @@ void PageToScreen(FoliumRun& run, host::File& inFile) {
       con.SelectWindow(1, 1, host::kScreenColumns, host::kScreenRows - 1);
       con.SetAttr(kTextAttr);
       con.ClearWindow();
+      startPage();
     }
   }
   // Lines that are on the screen and not yet confirmed.

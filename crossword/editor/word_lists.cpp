@@ -61,7 +61,13 @@ class WordListWriter {
 // screen the sections scroll in the area's rows from its third down.
 void WriteWordList(const PuzzleState& state, TextStream& out, const ScreenArea& area, std::uint8_t normal,
                    std::uint8_t high, int lineCount) {
-  WordListWriter list(out, out.OnScreen() ? area.Bottom - area.Top - 3 : kPaperLines, normal, high);
+  // On a terminal lower than the screen, which shows the band of rows that ends
+  // with the prompt, a page has as many lines fewer as it has rows fewer.
+  WordListWriter list(out,
+                      out.OnScreen()
+                          ? area.Bottom - area.Top - 3 - (host::kScreenRows - out.Screen()->ShownRows())
+                          : kPaperLines,
+                      normal, high);
   list.LineCount = lineCount;
   const std::string_view heading = "WORD LIST (numbers = column|row): ";
   const int blanks = (area.Right - static_cast<int>(heading.size() + state.Title.size())) / 2;

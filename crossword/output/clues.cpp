@@ -45,9 +45,13 @@ class ClueWriter {
       out_.Write(": ");
       out_.Write(w.ClueText());
       out_.EndLine();
-      if (++count_ > (out_.OnScreen() ? kScreenLines : kPaperLines)) PageBreak();
+      if (++count_ > (out_.OnScreen() ? ScreenLines() : kPaperLines)) PageBreak();
     }
   }
+
+  // On a terminal lower than the screen, which shows the band of rows that ends
+  // with the prompt, a page has as many clues fewer as it has rows fewer.
+  int ScreenLines() const { return kScreenLines - (host::kScreenRows - out_.Screen()->ShownRows()); }
 
   void PageBreak() {
     if (out_.OnScreen()) {
@@ -83,6 +87,10 @@ void OutputClues(OutputContext& ctx, std::uint8_t destination) {
   if (destination == 'X') return;
 
   if (destination == 'D') {
+    // On a terminal lower than the screen, whose band may lie anywhere when
+    // the preview starts, the first page starts as many rows lower, so that
+    // all of it lies in every band that shows its prompt.
+    con.MoveCursor(1, 1 + (host::kScreenRows - con.ShownRows()));
     TextStream screen(con);
     ClueWriter(ctx.state, screen, ctx.NormalAttr, ctx.HighAttr).Write();
     screen.EndLine();

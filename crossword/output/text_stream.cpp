@@ -27,7 +27,13 @@ void TextStream::Write(std::string_view text, int width) {
 }
 
 void TextStream::EndLine() {
-  Write("\r\n");
+  // On the screen a line that filled its row has taken the cursor to the next
+  // one already.
+  if (con_ != nullptr) {
+    con_->EndTextLine();
+  } else {
+    Write("\r\n");
+  }
 }
 
 std::uint8_t ReadSelection(host::Console& con, std::uint8_t high, char last) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/file_prompt.h"
 #include "common/posix_file_system.h"
 #include "common/text_lines.h"
@@ -10,17 +11,25 @@
 
 namespace lexigrid {
 
-int PageText(host::Console& con, const ScreenArea& area, host::File& file) {
+int PageText(host::Console& con, const ScreenArea& area, host::File& file, host::TextEncoding encoding) {
   OpenScreenArea(con, area);
   con.SetAttr(area.NormAttr);
-  const int pageLength = (area.Bottom - area.Top) - 2;
+  // A stop shows the page's lines, an empty line and the prompt, the last row
+  // written; a terminal that shows only a band of the screen, which follows
+  // that row, needs a page as many lines shorter as it has rows fewer.
+  auto pageLength = [&] { return (area.Bottom - area.Top) - 2 - (host::kScreenRows - con.ShownRows()); };
+  // The band may lie anywhere when paging starts: the first page starts as
+  // many rows lower, so that all of it lies in every band that shows its
+  // prompt.
+  con.MoveCursor(1, 1 + (host::kScreenRows - con.ShownRows()));
   const int promptIndent = ((area.Right - area.Left) - 46) / 2;
-  host::TextLines lines(file);
+  host::TextLines lines(file, encoding);
   std::string_view line;
   int count = 0;
   while (lines.Next(line)) {
-    con.WriteLine(line);
-    if (++count > pageLength) {
+    con.Write(host::ExpandTabs(encoding == host::TextEncoding::kUtf8 ? host::Utf8ToCp437(line) : line));
+    con.EndTextLine();
+    if (++count > pageLength()) {
       con.EndLine();
       if (PromptKey(con, "Press any key to proceed, or <Esc> to abort...", promptIndent, area.HighAttr,
                     area.NormAttr) == kEsc)
@@ -75,10 +84,17 @@ void ShowInfoFile(host::Console& con, WindowStack& windows, const WindowDef& win
     path = state.InfoPath;
   }
 
+  // A text that is valid UTF-8 is read as this host writes text; any other is
+  // taken as a PC text in code page 437.
+  host::TextEncoding encoding = host::TextEncoding::kCp437;
   std::unique_ptr<host::File> file;
+  if (files.Open(path, kRead, file) == host::kDosOk) {
+    if (host::IsUtf8Text(*file)) encoding = host::TextEncoding::kUtf8;
+    file->Close();
+  }
   int error = files.Open(path, kRead, file);
   if (error == host::kDosOk) {
-    error = PageText(con, area, *file);
+    error = PageText(con, area, *file, encoding);
     const int closed = file->Close();
     if (error == host::kDosOk) error = closed;
   }

@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/file_layer.h"
+#include "common/text_lines.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/screen/screen_area.h"
 #include "crossword/screen/window_stack.h"
@@ -19,9 +20,11 @@ namespace lexigrid {
 void ShowInfoFile(host::Console& con, WindowStack& windows, const WindowDef& window, host::FileSystem& files,
                   const ScreenArea& area, PuzzleState& state, std::string_view installedFile);
 
-// Pages an open text file in the area, 23 lines at a stop on the whole screen.
+// Pages an open text file in the area, 23 lines at a stop on the whole screen
+// (on a terminal lower than the screen, as many fewer as it has rows fewer).
 // Returns the first read error (0 when the file was read to its end or the user
 // stopped).
-int PageText(host::Console& con, const ScreenArea& area, host::File& file);
+int PageText(host::Console& con, const ScreenArea& area, host::File& file,
+             host::TextEncoding encoding = host::TextEncoding::kCp437);
 
 }  // namespace lexigrid

@@ -85,7 +85,8 @@ status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "exit status $status"
 
 # 80 x 24: a page stop of the information text is on row 25, so the pane shows
-# rows 2 to 25, and does so again after the terminal was small.
+# rows 2 to 25, and a page is one line shorter so that its first line is in
+# sight; so again after the terminal was small.
 start_lexigrid 80 24 -- RS.XWD
 wait_for_text "Press any key to proceed..."
 send_key Space
@@ -95,8 +96,10 @@ wait_for_text "When prompted, enter the full path to Lexi.Txt."
 send_text "info"
 send_key Enter
 wait_for_row 24 "Press any key to proceed, or <Esc> to abort..."
-expect_row 22 "Information line 23"
+expect_row 1 "Information line 1"
+expect_row 22 "Information line 22"
 small_and_back 80 24
+expect_row 1 "Information line 1"
 send_key Space
 wait_for_text "Information line 40"
 wait_for_row 24 "Press any key to proceed..."

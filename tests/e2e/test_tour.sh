@@ -264,9 +264,14 @@ wait_for_text "Program information file not presently accessible."
 send_text "info"
 send_key Enter
 wait_for_text "Press any key to proceed, or <Esc> to abort..."
-_screen_has "Information line 23" || fail "the first page does not reach line 23"
-_screen_lacks "Information line 24" || fail "the first page goes past line 23"
+# A page has 23 lines, as many fewer as a short terminal has rows fewer, and
+# every one of them is in sight at the stop.
+PAGE=$((ROWS - 2))
+_screen_has "Information line 1" || fail "the first page does not show line 1"
+_screen_has "Information line $PAGE" || fail "the first page does not reach line $PAGE"
+_screen_lacks "Information line $((PAGE + 1))" || fail "the first page goes past line $PAGE"
 send_key Space
+wait_for_text "Information line $((PAGE + 1))"
 wait_for_text "Information line 30"
 wait_for_text "Press any key to proceed..."
 send_key Space

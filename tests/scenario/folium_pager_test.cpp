@@ -176,31 +176,80 @@ TEST_F(FoliumPagerTest, LongLinesCtrlZAndLineEnds) {
   terminal.Key(' ');
   EXPECT_EQ(Run({"/d", "t.txt"}), 0);
   ASSERT_EQ(terminal.Waits().size(), 1u);
-  // The line keeps its first 80 characters; they fill their row, so its line end
-  // moves on one row more, as on the PC screen.
-  ExpectPage(Wait(0), {"cr", "lf", std::string(80, 'x'), "", "short", "half"});
+  // The line keeps its first 80 characters; they fill their row, and the next
+  // line starts on the row below it.
+  ExpectPage(Wait(0), {"cr", "lf", std::string(80, 'x'), "short", "half"});
   ExpectPrompt(Wait(0), kEndPrompt);
 }
 
-TEST_F(FoliumPagerTest, ATextOfLongLinesScrollsWithinItsPage) {
-  // 23 lines of 80 characters take 46 rows: the first page scrolls the whole
-  // screen, later ones the rows above the prompt.
+TEST_F(FoliumPagerTest, LinesThatFillTheirRowsTakeOneRowEach) {
+  // 30 lines of 80 characters: a page of 23 rows, then one of 7.
   std::string text;
-  for (int i = 1; i <= 30; ++i) text += std::string(79, static_cast<char>('A' + i % 26)) + "|\r\n";
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 30; ++i) {
+    rows.push_back(std::string(78, static_cast<char>('A' + i % 26)) + (i < 10 ? "0" : "") +
+                   std::to_string(i));
+    text += rows.back() + "\r\n";
+  }
   ScratchDir::WriteBytes("wide.txt", text);
   terminal.Type("  ");
   EXPECT_EQ(Run({"/d", "wide.txt"}), 0);
   ASSERT_EQ(terminal.Waits().size(), 2u);
-  const host::ScreenBuffer& first = Wait(0);
-  EXPECT_EQ(first.RowText(22), std::string(79, static_cast<char>('A' + 23 % 26)) + "|");
-  ExpectPrompt(first, kStopPrompt);
-  const host::ScreenBuffer& second = Wait(1);
-  // Lines 24 to 30 and the empty rows between them, from the top.
-  for (int i = 24; i <= 30; ++i) {
-    EXPECT_EQ(second.RowText((i - 24) * 2), std::string(79, static_cast<char>('A' + i % 26)) + "|");
-    EXPECT_EQ(second.RowText((i - 24) * 2 + 1), Padded(""));
+  ExpectPage(Wait(0), std::vector<std::string>(rows.begin(), rows.begin() + 23));
+  ExpectPrompt(Wait(0), kStopPrompt);
+  ExpectPage(Wait(1), std::vector<std::string>(rows.begin() + 23, rows.end()));
+  ExpectPrompt(Wait(1), kEndPrompt);
+}
+
+TEST_F(FoliumPagerTest, AShortTerminalGetsShorterPagesInTheRowsItShows) {
+  // The band of a terminal of 24 or 20 rows ends with the prompt's row 25: each
+  // page has as many lines fewer as it has rows fewer, from the band's top row,
+  // so that every line is seen at some stop, in order.
+  ScratchDir::WriteBytes("t.txt", Numbered(1, 50));
+  for (int shown : {24, 20}) {
+    SCOPED_TRACE(shown);
+    terminal = host::ScriptedTerminal();
+    terminal.ShowRows(shown).Type("        ");
+    EXPECT_EQ(Run({"/d", "t.txt"}), 0);
+    const int perPage = shown - 2;
+    const int top = 25 - shown;  // the band's first row, 0-based
+    int next = 1;
+    for (std::size_t w = 0; w < terminal.Waits().size(); ++w) {
+      const host::ScreenBuffer& page = Wait(w);
+      for (int row = 0; row < 24; ++row) {
+        const bool inPage = row >= top && row < top + perPage && next + (row - top) <= 50;
+        EXPECT_EQ(page.RowText(row), Padded(inPage ? "line " + std::to_string(next + row - top) : ""))
+            << "stop " << w + 1 << ", row " << row + 1;
+      }
+      ExpectPrompt(page, next + perPage > 50 ? kEndPrompt : kStopPrompt);
+      next += perPage;
+    }
+    EXPECT_EQ(static_cast<int>(terminal.Waits().size()), (50 + perPage - 1) / perPage);
   }
-  ExpectPrompt(second, kEndPrompt);
+}
+
+TEST_F(FoliumPagerTest, AUtf8TextIsShownInPcCharactersAndTabsReachTheNextStop) {
+  // "café “quoted” ✓", a tab after one column and after eight, and a line of 85
+  // two-byte characters, cut after 80 characters rather than 80 bytes.
+  std::string eighty;
+  for (int i = 0; i < 85; ++i) eighty += "\xC3\xA9";
+  ScratchDir::WriteBytes("utf.txt",
+                         "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x9C\x93\n"
+                         "a\tb\n12345678\tc\n" +
+                             eighty + "\nend\n");
+  terminal.Key(' ');
+  EXPECT_EQ(Run({"/d", "utf.txt"}), 0);
+  ASSERT_EQ(terminal.Waits().size(), 1u);
+  ExpectPage(Wait(0),
+             {"caf\x82 ?quoted? ?", "a       b", "12345678        c", std::string(80, '\x82'), "end"});
+  ExpectPrompt(Wait(0), kEndPrompt);
+
+  // A text that is not valid UTF-8 is a PC text: its bytes are its characters.
+  ScratchDir::WriteBytes("pc.txt", "caf\x82 \xC3\xA9\t|\r\n");
+  terminal = host::ScriptedTerminal();
+  terminal.Key(' ');
+  EXPECT_EQ(Run({"/d", "pc.txt"}), 0);
+  ExpectPage(Wait(0), {"caf\x82 \xC3\xA9 |"});
 }
 
 TEST_F(FoliumPagerTest, WithoutATerminalTheTextGoesToStandardOutput) {
@@ -231,6 +280,19 @@ TEST_F(FoliumPagerTest, WithoutATerminalTheTextGoesToStandardOutput) {
   out.text.clear();
   EXPECT_EQ(Run({"big.txt", "-d"}, false), 0);
   EXPECT_TRUE(out.text == expected) << out.text.size() << " bytes";
+
+  // A UTF-8 text gives back its characters as they are, each line cut after 80
+  // characters, tabs kept, with line feeds.
+  std::string wide;
+  for (int i = 0; i < 85; ++i) wide += "\xE2\x80\x9C";
+  ScratchDir::WriteBytes("utf.txt", "caf\xC3\xA9\t\xE2\x9C\x93\r\n" + wide +
+                                        "\r\n\x1A"
+                                        "after\n");
+  out.text.clear();
+  EXPECT_EQ(Run({"-d", "utf.txt"}, false), 0);
+  std::string cut;
+  for (int i = 0; i < 80; ++i) cut += "\xE2\x80\x9C";
+  EXPECT_EQ(out.text, "caf\xC3\xA9\t\xE2\x9C\x93\n" + cut + "\n");
 }
 
 }  // namespace

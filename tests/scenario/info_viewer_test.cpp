@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/program_files.h"
+#include "common/terminal_view.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/lexigrid_run.h"
@@ -191,13 +192,57 @@ TEST_F(InfoViewerTest, LongLinesAreCutAndCtrlZEndsTheText) {
   terminal.Type("v").Key(' ').Type("x");
   ASSERT_TRUE(Run());
   const host::ScreenBuffer& end = Wait(2);
-  // 80 characters fill a row and the line end moves on one more.
+  // 80 characters fill a row, and the next line starts on the row below.
   EXPECT_EQ(Row(end, 1), std::string(80, 'a'));
-  EXPECT_EQ(Row(end, 2), Padded(""));
-  EXPECT_EQ(Row(end, 3), Padded(std::string(79, 'b')));
-  EXPECT_EQ(Row(end, 4), Padded("before"));
-  EXPECT_EQ(Row(end, 5), Padded(""));
-  EXPECT_EQ(Row(end, 6), Padded(std::string(26, ' ') + kEndPrompt));
+  EXPECT_EQ(Row(end, 2), Padded(std::string(79, 'b')));
+  EXPECT_EQ(Row(end, 3), Padded("before"));
+  EXPECT_EQ(Row(end, 4), Padded(""));
+  EXPECT_EQ(Row(end, 5), Padded(std::string(26, ' ') + kEndPrompt));
+}
+
+TEST_F(InfoViewerTest, AUtf8TextInPcCharactersWithTabs) {
+  ScratchDir::WriteBytes("Lexi.Txt", "num\xE2\x80\x90\tcaf\xC3\xA9\n\xE2\x94\x80\xE2\x94\x80|\n");
+  Remember("Lexi.Txt");
+  PastBanner();
+  terminal.Type("v").Key(' ').Type("x");
+  ASSERT_TRUE(Run());
+  // The hyphen has no PC form; the box line has.
+  EXPECT_EQ(Row(Wait(2), 1), Padded("num?    caf\x82"));
+  EXPECT_EQ(Row(Wait(2), 2), Padded("\xC4\xC4|"));
+}
+
+TEST_F(InfoViewerTest, OnAShortTerminalEveryLineIsSeenAtAStop) {
+  for (int shown : {24, 20}) {
+    SCOPED_TRACE(shown);
+    Restart();
+    terminal.ShowRows(shown);
+    ScratchDir::WriteBytes("Lexi.Txt", Lines(50));
+    Remember("Lexi.Txt");
+    PastBanner();
+    terminal.Type("v").Type("    ").Type("x");
+    ASSERT_TRUE(Run());
+    // What the terminal shows at each stop: the band that follows the cursor.
+    std::vector<int> seen;
+    int top = 0;
+    for (const host::ScreenBuffer* stop : Stops(kStopPrompt, 17)) {
+      top = host::ChooseView(80, shown, stop->cursorRow, top).top;
+      for (int row = top + 1; row <= top + shown; ++row)
+        if (Row(*stop, row).starts_with("line ")) seen.push_back(std::stoi(Row(*stop, row).substr(5)));
+    }
+    for (const host::ScreenBuffer* end : Stops(kEndPrompt, 27)) {
+      top = host::ChooseView(80, shown, end->cursorRow, top).top;
+      for (int row = top + 1; row <= top + shown; ++row)
+        if (Row(*end, row).starts_with("line ")) seen.push_back(std::stoi(Row(*end, row).substr(5)));
+    }
+    // Each line for the first time in its turn (the last stop shows some of
+    // the page before again, above the last lines).
+    std::vector<int> firstSeen;
+    for (int n : seen)
+      if (firstSeen.empty() || n > firstSeen.back()) firstSeen.push_back(n);
+    std::vector<int> all;
+    for (int i = 1; i <= 50; ++i) all.push_back(i);
+    EXPECT_EQ(firstSeen, all);
+  }
 }
 
 TEST_F(InfoViewerTest, AnInformationFileNobodyMayWriteIsShown) {

@@ -108,3 +108,60 @@ TEST(TextLines, AReadErrorEndsTheText) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+TEST(TextLines, Utf8LinesAreCutAfter80CharactersWholeInEveryPiece) {
+  // 85 three-byte characters: the line keeps 80 of them, 240 bytes, wherever
+  // the pieces split a character.
+  std::string wide;
+  for (int i = 0; i < 85; ++i) wide += "\xE2\x94\x80";
+  const std::string kept = wide.substr(0, 240);
+  for (std::size_t piece :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{4096}}) {
+    test_support::MemoryFile file(wide + "\r\nshort \xC3\xA9\n");
+    TextLines lines(file, TextEncoding::kUtf8, piece);
+    std::string_view line;
+    ASSERT_TRUE(lines.Next(line)) << piece;
+    EXPECT_EQ(std::string(line), kept) << piece;
+    ASSERT_TRUE(lines.Next(line)) << piece;
+    EXPECT_EQ(std::string(line), "short \xC3\xA9") << piece;
+    EXPECT_FALSE(lines.Next(line)) << piece;
+  }
+}
+
+TEST(TextLines, WhichTextsAreUtf8) {
+  const struct {
+    std::string bytes;
+    bool utf8;
+  } cases[] = {
+      {"", true},
+      {"plain ASCII\r\n", true},
+      {"caf\xC3\xA9 \xE2\x80\x9C\xF0\x9F\x99\x82", true},
+      {"caf\x82", false},                                // a PC text
+      {"\xC3", false},                                   // cut short at the end
+      {"\xC0\xAF", false},                               // overlong
+      {"\xE0\x80\xAF", false},                           // overlong
+      {"\xED\xA0\x80", false},                           // a surrogate
+      {"\xF4\x90\x80\x80", false},                       // past U+10FFFF
+      {"ok\x1A\x82 after the end", true},                // nothing after a Ctrl-Z counts
+      {std::string(70000, 'a') + "\xE2\x94\x80", true},  // across the pieces read
+  };
+  for (const auto& c : cases) {
+    test_support::MemoryFile file(c.bytes);
+    EXPECT_EQ(IsUtf8Text(file), c.utf8) << c.bytes.substr(0, 20);
+  }
+}
+
+TEST(TextLines, TabsReachTheNextMultipleOf8Columns) {
+  EXPECT_EQ(ExpandTabs("a\tb"), "a       b");
+  EXPECT_EQ(ExpandTabs("12345678\tc"), "12345678        c");
+  EXPECT_EQ(ExpandTabs("\t\tx"), std::string(16, ' ') + "x");
+  // Cut to the 80 columns of a row.
+  EXPECT_EQ(ExpandTabs(std::string(10, '\t') + "x"), std::string(80, ' '));
+  EXPECT_EQ(ExpandTabs(std::string(75, 'y') + "\tz"), std::string(75, 'y') + std::string(5, ' '));
+}
+
+}  // namespace
+}  // namespace host
