@@ -16,8 +16,8 @@ namespace lexigrid::compose {
 namespace {
 
 // Keys as the BIOS gives them.
-constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kCtrlL = 12, kCtrlQ = 17, kCtrlS = 19,
-                       kCtrlY = 25, kCtrlZ = 26, kEscape = 27;
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlL = 12, kCtrlQ = 17, kCtrlS = 19, kCtrlY = 25,
+                       kCtrlZ = 26, kEscape = 27;
 constexpr std::uint8_t kScanShiftTab = 15, kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62,
                        kScanF5 = 63, kScanF6 = 64, kScanF7 = 65, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
                        kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
@@ -300,6 +300,7 @@ int ComposeScreen::Run() {
   con_.SetAttr(0x07);
   con_.SelectWindow(1, 1, 80, 25);
   con_.ClearWindow();
+  host_.grid = c_.Grid();
   return 0;
 }
 

@@ -18,6 +18,7 @@ struct ComposeHost {
   host::FileSystem& files;
   // The name the draft is saved under, for `files` (CP437); empty asks for one.
   std::string fileName;
+  // The draft to compose; the grid as it was left when the screen ends.
   DraftGrid grid;
   DraftDocument document;
   // The word list; null when there is none.
