@@ -24,8 +24,11 @@ constexpr std::uint8_t kScanShiftTab = 15, kScanF1 = 59, kScanF2 = 60, kScanF3 =
                        kScanDelete = 83;
 
 constexpr std::uint8_t kBlockGlyph = 0xDB;  // the full block of the PC character set
+// The status line, which also takes a message until the next key, the clue
+// line and the questions of a save: the top row, which the band of a short
+// terminal shows whenever the cursor is in the grid.
 constexpr int kStatusRow = 1;
-constexpr int kLineRow = 25;  // the clue line and the questions of a save
+constexpr int kLineRow = 1;
 constexpr std::size_t kPageSize = 9;
 
 // The attributes of the grid.
@@ -123,10 +126,12 @@ class ComposeScreen {
 
 void ComposeScreen::Draw() {
   con_.SelectWindow(1, 1, 80, 25);
-  DrawStatus();
+  if (message_.empty())
+    DrawStatus();
+  else
+    Text(1, kStatusRow, Padded(message_, 80), look_.high);
   DrawGrid();
   DrawPanel();
-  if (!message_.empty()) Text(1, kLineRow, Padded(message_, 80), look_.high);
   PlaceCursor();
 }
 
@@ -291,10 +296,7 @@ int ComposeScreen::Run() {
   while (!leave) {
     Draw();
     const host::BiosKey key = con_.ReadBiosKey();
-    if (!message_.empty()) {
-      message_.clear();
-      Text(1, kLineRow, Padded("", 80), 0x07);
-    }
+    message_.clear();
     Act(key, leave);
   }
   con_.SetAttr(0x07);

@@ -144,11 +144,11 @@ TEST_F(ComposeScreenTest, ClueLineAndPanel) {
   terminal.Key(kCtrlS).Key(kEsc);
   ASSERT_TRUE(Run(DraftGrid::Empty(5, 5)));
   // The line of its own, with the entry named.
-  EXPECT_EQ(Row(Screen(10), 25).substr(0, 20), "7 across: Flat land ");
+  EXPECT_EQ(Row(Screen(10), 1).substr(0, 20), "7 across: Flat land ");
   const host::ScreenBuffer& panel = Screen(21);
   EXPECT_NE(Row(panel, 7).find("A 7 across: Flat land"), std::string::npos);
   EXPECT_NE(Row(panel, 8).find("D 3 down: Upright"), std::string::npos);
-  EXPECT_EQ(Row(panel, 25), std::string(80, ' '));
+  EXPECT_EQ(Row(panel, 1).substr(0, 4), "5x5 ");
   // The numbers view: the cells that start entries show their numbers.
   const host::ScreenBuffer& numbers = Screen(24);
   EXPECT_EQ(Row(numbers, 2).substr(0, 24), std::string(15, ' ') + "1 2 3 4 5");
@@ -163,7 +163,7 @@ TEST_F(ComposeScreenTest, PuzzleFileRefusedForAnIncompleteGridAsksForAnIpuzName)
   terminal.Key(kEsc);
   ASSERT_TRUE(Run(DraftGrid::Empty(13, 13), "puzzle.xwd"));
   EXPECT_FALSE(std::filesystem::exists("puzzle.xwd"));
-  EXPECT_EQ(Row(Screen(2), 25).substr(0, 34), "Not saved as .xwd; save as .ipuz: ");
+  EXPECT_EQ(Row(Screen(2), 1).substr(0, 34), "Not saved as .xwd; save as .ipuz: ");
   EXPECT_EQ(Saved("other.ipuz")["solution"][6][6], "A");
 }
 
@@ -173,7 +173,7 @@ TEST_F(ComposeScreenTest, SaveUnderAnotherNameAsksBeforeReplacingAFile) {
   terminal.Extended(kF7).Type("taken\r").Type("y");
   terminal.Key(kEsc);
   ASSERT_TRUE(Run(DraftGrid::Empty(5, 5)));
-  EXPECT_EQ(Row(Screen(13), 25).substr(0, 30), "File exists, overwrite (y|n)? ");
+  EXPECT_EQ(Row(Screen(13), 1).substr(0, 30), "File exists, overwrite (y|n)? ");
   EXPECT_EQ(Saved("taken.ipuz")["solution"][2][2], "Q");
   EXPECT_FALSE(std::filesystem::exists("draft.ipuz"));
 }
