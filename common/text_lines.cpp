@@ -165,6 +165,11 @@ bool TextLines::Next(std::string_view& line) {
       // The line goes on in the next piece.
       carry_.append(start, Keep(start, length));
       at_ = filled_;
+      if (stop_ && stop_()) {
+        ended_ = stopped_ = true;
+        line = carry_;
+        return any;
+      }
       continue;
     }
     at_ = static_cast<std::size_t>(stop - piece_.get()) + 1;

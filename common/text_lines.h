@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/file_layer.h"
 
@@ -46,6 +48,12 @@ class TextLines {
   // Whether the text has ended: the file is read to its end, or a Ctrl-Z comes
   // next.  Looks ahead without taking a line.
   bool AtEnd();
+  // Asked whenever a line runs on past the end of a piece: true ends the text
+  // there, so that a reader can be stopped (by Esc) even inside a line that
+  // runs on for many pieces.
+  void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // Whether the stop ended the text.
+  bool Stopped() const { return stopped_; }
 
  private:
   bool Fill();
@@ -64,6 +72,8 @@ class TextLines {
   bool ended_ = false;
   int error_ = kDosOk;
   bool skipLineFeed_ = false;  // the last line ended with a CR
+  std::function<bool()> stop_;
+  bool stopped_ = false;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/fatal.h"
+#include "common/posix_file_system.h"
 
 namespace folium {
 namespace {
@@ -168,6 +169,26 @@ bool CheckFile(FoliumRun& run, std::unique_ptr<host::File>& inFile) {
   return false;
 }
 
+void ReportFailure(FoliumRun& run, std::string_view line) {
+  run.failed = true;
+  std::string text(line);
+  text.push_back('\n');
+  // On a terminal the line is held back until the terminal is given back.
+  run.host.errors.Write(text);
+  if (run.con == nullptr) return;
+  host::Console& con = *run.con;
+  con.SelectWindow(1, 1, host::kScreenColumns, host::kScreenRows);
+  con.SetAttr(kTextAttr);
+  if (con.CursorColumn() != 1) con.EndLine();
+  con.WriteLine(line);
+  con.Write("Press any key to proceed...");
+  con.ReadBiosKey();
+}
+
+std::string ReadFailureLine(const FoliumRun& run, int error) {
+  return "Cannot read " + ShortName(run.state.FileSpec) + " to its end: " + host::ErrorReason(error) + ".";
+}
+
 std::string ShortName(std::string_view path) {
   std::string name(path.substr(0, kParameterLength));
   if (std::size_t at = name.find_last_of('\\'); at != std::string::npos) name.erase(0, at + 1);
@@ -198,6 +219,7 @@ int RunFolium(FoliumHost& services, const std::vector<std::string>& parameters) 
       status = 1;
     }
   }
+  if (run.failed) status = 1;
   if (run.con != nullptr) {
     run.con->SelectWindow(1, 1, host::kScreenColumns, host::kScreenRows);
     run.con->SetAttr(kTextAttr);

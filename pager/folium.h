@@ -61,10 +61,18 @@ struct FoliumRun {
   FoliumHost& host;
   host::Console* con;
   FoliumState state;
+  bool failed = false;  // the work failed (a read error, a printer that failed): exit status 1
 };
 
+// Tells a failure in one line: on standard error, and on the screen, where it
+// waits for a key so that the last clear screen does not take it unread.
+void ReportFailure(FoliumRun& run, std::string_view line);
+// The line for a read error that cut the text short.
+std::string ReadFailureLine(const FoliumRun& run, int error);
+
 // Runs Folium on the parameters of its command line (CP437 strings).  Returns the
-// exit status: 1 when the file was refused, 0 for every other run.
+// exit status: 1 when the file was refused or the work failed (a read error, a
+// printer that cannot be reached or fails), 0 otherwise.
 int RunFolium(FoliumHost& services, const std::vector<std::string>& parameters);
 
 void ShowTitleBar(FoliumRun& run);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -21,24 +22,36 @@
 namespace {
 
 // Standard output or error, written straight to the descriptor.  Output that
-// cannot be written (a reader that has gone away) is given up.
+// cannot be written (a full disk, a reader that has gone away, a closed
+// descriptor) is given up, and the first failure kept for the exit status.
 class DescriptorSink : public folium::ByteSink {
  public:
   explicit DescriptorSink(int fd) : fd_(fd) {}
   void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && error_ == 0) {
       const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
       if (written < 0) {
         if (errno == EINTR) continue;
+        error_ = errno;
         return;
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
   }
+  int Error() const { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
+
+// The exit status once the run is over: a standard output that did not take
+// everything is a failure too, told in a line of its own.
+int Finished(int status, const DescriptorSink& output) {
+  if (output.Error() == 0) return status;
+  std::fprintf(stderr, "Cannot write the standard output: %s.\n", std::strerror(output.Error()));
+  return status == 0 ? 1 : status;
+}
 
 // Holds what is written until the terminal has been given back.
 class HeldSink : public folium::ByteSink {
@@ -119,12 +132,12 @@ int main(int argc, char** argv) {
   try {
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
       try {
-        return RunOnTerminal(parameters, output, errors);
+        return Finished(RunOnTerminal(parameters, output, errors), output);
       } catch (const host::TerminalUnavailable&) {
         // A terminal that cannot be driven: Folium works on as a filter.
       }
     }
-    return RunWithoutTerminal(parameters, output, errors);
+    return Finished(RunWithoutTerminal(parameters, output, errors), output);
   } catch (const std::bad_alloc&) {
     Report(host::FatalError{host::kErrorOutOfMemory, 0, 0});
     return host::kErrorOutOfMemory;

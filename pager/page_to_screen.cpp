@@ -55,6 +55,7 @@ void CopyText(FoliumRun& run, host::File& inFile) {
     if (piece.size() >= kPiece) flush();
   }
   if (!piece.empty()) flush();
+  if (lines.Error() != host::kDosOk) ReportFailure(run, ReadFailureLine(run, lines.Error()));
 }
 
 }  // namespace
@@ -82,10 +83,13 @@ void PageToScreen(FoliumRun& run, host::File& inFile) {
   };
   startPage();
   host::TextLines lines(inFile, encoding);
+  // Esc ends the paging even inside a line that runs on and on.
+  lines.SetStop([&con] { return con.KeyWaiting() && con.ReadBiosKey().ch == kEsc; });
   std::string_view line;
   int count = 0;
   while (!lines.AtEnd()) {
     lines.Next(line);
+    if (lines.Stopped()) return;
     con.Write(host::ExpandTabs(encoding == host::TextEncoding::kUtf8 ? host::Utf8ToCp437(line) : line));
     con.EndTextLine();
     if (++count >= pageLines) {
@@ -98,6 +102,11 @@ void PageToScreen(FoliumRun& run, host::File& inFile) {
       con.ClearWindow();
       startPage();
     }
+  }
+  if (lines.Stopped()) return;
+  if (lines.Error() != host::kDosOk) {
+    ReportFailure(run, ReadFailureLine(run, lines.Error()));
+    return;
   }
   // Lines that are on the screen and not yet confirmed.
   if (count > 0) {

@@ -23,14 +23,15 @@ constexpr std::size_t kPiece = std::size_t{1} << 18;
 
 // One line that says so, in place of dots for lines that go nowhere.  On the
 // screen it waits for a key, so that the last clear screen does not take it
-// before it is read; without a terminal it goes to standard error.
+// before it is read; it goes to standard error as well.
 void ReportPrinterFailure(FoliumRun& run) {
-  if (run.con == nullptr) {
-    std::string line(kPrinterUnreachable);
-    line.push_back('\n');
-    run.host.errors.Write(line);
-    return;
-  }
+  run.failed = true;
+  // It stays on standard error too (on a terminal once the terminal is given
+  // back), with the exit status.
+  std::string line(kPrinterUnreachable);
+  line.push_back('\n');
+  run.host.errors.Write(line);
+  if (run.con == nullptr) return;
   host::Console& con = *run.con;
   if (con.CursorColumn() != 1) con.EndLine();
   con.WriteLine(kPrinterUnreachable);
@@ -126,6 +127,11 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
 
   host::TextLines lines(inFile);
   if (con != nullptr) {
+    // Esc stops the printing even inside a line that runs on and on.
+    lines.SetStop([con, &escaped] {
+      if (con->KeyWaiting() && con->ReadBiosKey().ch == kEsc) escaped = true;
+      return escaped;
+    });
     con->Write("Printing ");
     con->Write(ShortName(g.FileSpec));
     con->WriteLine(".");
@@ -146,6 +152,10 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
       }
     }
     lines.Next(line);
+    if (escaped) {
+      out.Finish();
+      return;
+    }
     out.Line(line);
     if (con != nullptr) con->Write('.');
     if (++g.LineCount >= g.PageLength) {
@@ -164,6 +174,12 @@ void PrintFile(FoliumRun& run, host::File& inFile) {
     }
   }
 
+  // A read error ends the job with what was read, and says so.
+  if (lines.Error() != host::kDosOk) {
+    out.Finish();
+    ReportFailure(run, ReadFailureLine(run, lines.Error()));
+    return;
+  }
   // Once a page has been numbered, the last one carries its mark at the same
   // place as the others.
   if (g.PageNo > 1) {

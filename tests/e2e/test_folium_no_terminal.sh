@@ -38,7 +38,7 @@ cmp expected "$E2E_ROOT/lp.job" || fail "the job: $(cat -A "$E2E_ROOT/lp.job")"
 # No lp to be found: one line on standard error.
 status=0
 PATH="$E2E_ROOT/nolp" "$FOLIUM_BIN" text.txt </dev/null 2>err | cat >out || status=$?
-[ "$status" = 0 ] || fail "without lp: exit status $status"
+[ "$status" = 1 ] || fail "without lp: exit status $status"
 [ "$(cat err)" = "The printer cannot be reached: lp is missing or refused the job." ] ||
   fail "without lp: $(cat err)"
 [ ! -s out ] || fail "without lp, standard output got: $(cat out)"

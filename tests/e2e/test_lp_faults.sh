@@ -47,7 +47,7 @@ for case in "$E2E_ROOT/nolp|take|" "$bin:$PATH|refuse|" "$bin:$PATH|fail|/n" "$b
   expect_row 2 "Folium (v1.0)"
   send_key Space
   status=$(wait_for_exit)
-  [ "$status" = 0 ] || fail "Folium, lp $mode $switch: exit status $status"
+  [ "$status" = 1 ] || fail "Folium, lp $mode $switch: exit status $status"
   expect_terminal_restored
 done
 

@@ -361,17 +361,19 @@ TEST_F(FoliumPrintTest, APrinterThatCannotBeReachedIsSaidSoOnce) {
   ScratchDir::WriteBytes("text.txt", Numbered(1, 3));
 
   // The job cannot start: the line comes where the dots would have been.
+  // The run fails: exit status 1, and the line stays on standard error.
   printer.failWith = host::kDosDeviceError;
   terminal.Key(' ');
-  EXPECT_EQ(Run({"text.txt"}), 0);
+  EXPECT_EQ(Run({"text.txt"}), 1);
   ASSERT_EQ(terminal.Waits().size(), 1u);
   const host::ScreenBuffer& refused = terminal.Waits()[0];
   EXPECT_EQ(refused.RowText(4).substr(0, message.size()), message);
   EXPECT_EQ(refused.RowText(5).substr(0, 28), "Press any key to proceed... ");
-  EXPECT_EQ(err.text, "");
+  EXPECT_EQ(err.text, message + "\n");
 
-  // Without a terminal it goes to standard error.
-  EXPECT_EQ(Run({"text.txt"}, false), 0);
+  // Without a terminal it goes to standard error alone.
+  err.text.clear();
+  EXPECT_EQ(Run({"text.txt"}, false), 1);
   EXPECT_EQ(err.text, message + "\n");
   EXPECT_TRUE(printer.jobs.empty());
 }
@@ -385,7 +387,7 @@ TEST_F(FoliumPrintTest, APrinterThatFailsOnTheWayStopsThePrinting) {
   ScratchDir::WriteBytes("big.txt", text);
   failing.failWrites = true;
   terminal.Key(' ');
-  EXPECT_EQ(Run({"big.txt"}), 0);
+  EXPECT_EQ(Run({"big.txt"}), 1);
   EXPECT_EQ(failing.writes, 1);
   ASSERT_EQ(terminal.Waits().size(), 1u);
   const host::ScreenBuffer& stopped = terminal.Waits()[0];
@@ -399,7 +401,7 @@ TEST_F(FoliumPrintTest, APrinterThatFailsOnTheWayStopsThePrinting) {
   ScratchDir::WriteBytes("short.txt", Numbered(1, 3));
   terminal = host::ScriptedTerminal();
   terminal.Key(' ');
-  EXPECT_EQ(Run({"short.txt"}, true), 0);
+  EXPECT_EQ(Run({"short.txt"}, true), 1);
   ASSERT_EQ(terminal.Waits().size(), 1u);
   const host::ScreenBuffer& failed = terminal.Waits()[0];
   EXPECT_EQ(failed.RowText(5).substr(0, 37), "Press <Esc> to abort at any time. ...");
@@ -407,7 +409,7 @@ TEST_F(FoliumPrintTest, APrinterThatFailsOnTheWayStopsThePrinting) {
   EXPECT_EQ(failing.received, "\r\n" + Numbered(1, 3) + "\f");
 
   err.text.clear();
-  EXPECT_EQ(Run({"short.txt"}, false), 0);
+  EXPECT_EQ(Run({"short.txt"}, false), 1);
   EXPECT_EQ(err.text, message + "\n");
 }
 
