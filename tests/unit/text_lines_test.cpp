@@ -106,6 +106,37 @@ TEST(TextLines, AReadErrorEndsTheText) {
   EXPECT_EQ(lines.Error(), file.failError);
 }
 
+// The stop is asked once for every piece a line runs on into, and nowhere
+// else: a reader skipping a line of megabytes sees Esc within a piece, and one
+// that reads short lines is not asked between them.
+TEST(TextLines, TheStopEndsALineThatRunsOnAndOn) {
+  const std::string text = "first\n" + std::string(1 << 20, 'x') + "\nlast\n";
+  MemoryFile file(text);
+  TextLines lines(file, 4096);
+  int asked = 0;
+  lines.SetStop([&asked] { return ++asked == 10; });
+  std::string_view line;
+  ASSERT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, "first");
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(lines.Next(line));
+  EXPECT_EQ(line, std::string(80, 'x'));
+  EXPECT_EQ(asked, 10);
+  EXPECT_TRUE(lines.Stopped());
+  EXPECT_TRUE(lines.AtEnd());
+  EXPECT_FALSE(lines.Next(line));
+  // About ten pieces were read, not the whole line.
+  EXPECT_LE(file.position, 11u * 4096);
+
+  MemoryFile whole(text);
+  TextLines unstopped(whole, 4096);
+  unstopped.SetStop([] { return false; });
+  std::vector<std::string> got;
+  while (unstopped.Next(line)) got.emplace_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"first", std::string(80, 'x'), "last"}));
+  EXPECT_FALSE(unstopped.Stopped());
+}
+
 }  // namespace
 }  // namespace host
 
