@@ -71,7 +71,7 @@ inline bool ImportedPuzzle(const ExchangePuzzle& crossword, PuzzleState& state, 
 
   xwd = lexigrid::PuzzleToBytes(state);
   PuzzleState reloaded;
-  if (!lexigrid::PuzzleFromBytes(xwd, reloaded)) Fail("an imported puzzle does not load");
+  if (!lexigrid::PuzzleFromBytes(xwd, reloaded).Loaded()) Fail("an imported puzzle does not load");
   if (lexigrid::PuzzleToBytes(reloaded) != xwd) Fail("an imported puzzle changes when saved again");
   lexigrid::PrepareGrids(state);
   lexigrid::ClueListBytes(state);

@@ -163,6 +163,19 @@ int main(int argc, char** argv) {
   ok &= Put(xwd, "damaged.xwd", Damaged(smallBytes));
   ok &= Put(xwd, "truncated.xwd", smallBytes.substr(0, 3 * 96 + 40));
   ok &= Put(xwd, "header_only.xwd", smallBytes.substr(0, 96));
+  // A file of thousands of records: the full grid, words that overwrite and
+  // delete its words, and a long move list with clues of every length.
+  PuzzleState many = FullPuzzle();
+  for (int i = 0; i < 3000; ++i) {
+    const int row = i % 23 + 1;
+    const int col = (i * 7) % 23 + 1;
+    const std::string word =
+        std::string(static_cast<std::size_t>(i % 22 + 2), static_cast<char>('A' + i % 26));
+    Post(many, i % 3 == 0 ? 'M' : (i % 3 == 1 ? 'A' : 'D'), row, col, word,
+         std::string(static_cast<std::size_t>(i % 64), static_cast<char>('a' + i % 26)));
+  }
+  const std::string manyBytes = lexigrid::PuzzleToBytes(many);
+  ok &= Put(xwd, "many_records.xwd", manyBytes);
   // The header moved off row 0 (still first in the across list) with a length
   // past every grid.
   std::string offRow = smallBytes;
@@ -233,6 +246,21 @@ int main(int argc, char** argv) {
   ok &= Put(ipuz, "truncated.ipuz", smallIpuz.substr(0, smallIpuz.size() / 2));
   ok &= Put(ipuz, "sudoku.ipuz",
             R"({"version": "http://ipuz.org/v2", "kind": ["http://ipuz.org/sudoku#1"], "puzzle": []})");
+  // Arrays nested 70,000 deep, past what a recursive reader's stack takes.
+  const std::size_t depth = 70000;
+  ok &= Put(ipuz, "nested.ipuz",
+            R"({"version": "http://ipuz.org/v2", "kind": ["http://ipuz.org/crossword#1"], "puzzle": )" +
+                std::string(depth, '[') + std::string(depth, ']') + "}");
+
+  // The command line's tools take any file: a puzzle, the crosswords of both
+  // formats, and a puzzle file of many records.
+  const fs::path commands = root / "fuzz_command_line";
+  ok &= Put(commands, "small.xwd", smallBytes);
+  ok &= Put(commands, "many_records.xwd", manyBytes);
+  ok &= Put(commands, "small.puz", smallPuz);
+  ok &= Put(commands, "latin1.puz", Puz(Crossword(SmallGrid(), "Caf\u00e9 na\u00efve \u00df")));
+  ok &= Put(commands, "small.ipuz", smallIpuz);
+  ok &= Put(commands, "circled.ipuz", Ipuz(circled));
 
   if (!ok) std::fprintf(stderr, "fuzz_seeds: cannot write the seeds under %s\n", argv[1]);
   return ok ? 0 : 1;

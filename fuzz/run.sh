@@ -3,10 +3,14 @@
 # over its seeds in fuzz/corpus/<target> (with the words of fuzz/<target>.dict
 # where there is one).  What a run adds to the corpus and any
 # crash input stay in a temporary folder; a crash input is shown in hex, to be
-# made a regression test.  FUZZ_SECONDS sets the time of each target (20).
+# made a regression test.  FUZZ_SECONDS sets the time of each target (20),
+# and the targets that
+# read files take inputs of up to FUZZ_MAX_LEN bytes (2 MiB): deep nesting and
+# puzzle files of many records need that room.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
+file_max_len=${FUZZ_MAX_LEN:-2097152}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target fuzz_targets
@@ -29,7 +33,11 @@ for corpus in fuzz/corpus/*/; do
   target=$(basename "$corpus")
   [ -x "build-fuzz/$target" ] || { echo "fuzz: no target $target for $corpus" >&2; exit 1; }
   mkdir -p "$work/$target"
-  options=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  case "$target" in
+    fuzz_state_block | fuzz_line_input) max_len=16384 ;;
+    *) max_len=$file_max_len ;;
+  esac
+  options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$work/$target-")
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   "build-fuzz/$target" "${options[@]}" "$work/$target" "$corpus" >"$work/$target.log" 2>&1 &

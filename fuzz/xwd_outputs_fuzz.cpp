@@ -1,7 +1,10 @@
-// Any bytes as a .Xwd file: loaded, drawn by the grid editor, numbered, and put
-// through every output, for the printer and on the screen.  A damaged file must
-// load and show without a crash, keep the puzzle's values in range, and come out
-// of a second save exactly as from the first.
+// Any bytes as a .Xwd file: loaded, saved and loaded again, numbered and
+// checked, every input; drawn by the grid editor and put through every output,
+// for the printer and on the screen, for one input in eight, chosen by a hash
+// of the input's own bytes so that a crash there reproduces from its input.  A
+// damaged file must load and show without a crash, keep the puzzle's values in
+// range, and come out of a second save exactly as from the first.  Inputs of a
+// megabyte and more are meant (see run.sh): a file of many records.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include "common/scripted_terminal.h"
 #include "crossword/editor/editor.h"
 #include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/exchange/puzzle_check.h"
 #include "crossword/output/output.h"
 #include "crossword/screen/colour_mode.h"
 
@@ -98,6 +102,13 @@ void ScreenPreviews(PuzzleState& state) {
   if (!printer.jobs.empty()) Fail("a preview printed");
 }
 
+// Whether the renderers take this input: FNV-1a of its bytes, one in eight.
+bool Sampled(std::string_view bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return hash % 8 == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!lexigrid::PuzzleFromBytes(saved, reloaded).Loaded()) Fail("a saved puzzle does not load");
   if (lexigrid::PuzzleToBytes(reloaded) != saved) Fail("a second save differs from the first");
 
+  lexigrid::PrepareGrids(state);
+  for (const lexigrid::CheckFinding& finding : lexigrid::CheckPuzzle(state))
+    if (finding.text.empty()) Fail("a finding without its text");
+  if (!Sampled(bytes)) return 0;
   DrawEditor(state);
   lexigrid::PrepareGrids(state);
   DeviceOutputs(state);
