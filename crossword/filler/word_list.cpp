@@ -1,0 +1,337 @@
+#include "crossword/filler/word_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+#include "common/host_files.h"
+
+namespace lexigrid::filler {
+namespace {
+
+// Latin-1 letters from U+00C0 to U+00FF, by their base letter; '-' for the two
+// signs in the range (× and ÷) and '*' for the letters that become two (Æ, ß, æ,
+// Þ, þ).
+constexpr std::string_view kLatin1 =
+    "AAAAAA*CEEEEIIII"   // C0-CF
+    "DNOOOOO-OUUUUY**"   // D0-DF
+    "AAAAAA*CEEEEIIII"   // E0-EF
+    "DNOOOOO-OUUUUY*Y";  // F0-FF
+// Latin Extended-A, U+0100 to U+017F, two code points (capital, small) a letter
+// for most of the range; '*' for the ligatures.
+constexpr std::string_view kLatinExtA =
+    "AAAAAACCCCCCCCDD"   // 100-10F
+    "DDEEEEEEEEEEGGGG"   // 110-11F
+    "GGGGHHHHIIIIIIII"   // 120-12F
+    "II**JJKKKLLLLLLL"   // 130-13F
+    "LLLNNNNNNNNNOOOO"   // 140-14F
+    "OO**RRRRRRSSSSSS"   // 150-15F
+    "SSTTTTTTUUUUUUUU"   // 160-16F
+    "UUUUWWYYYZZZZZZS";  // 170-17F
+
+// What a code point folds to: letters appended to `out`; false when the entry
+// cannot be spelled with A to Z.
+bool FoldCodePoint(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    if (cp >= 'a' && cp <= 'z')
+      out.push_back(static_cast<char>(cp - 'a' + 'A'));
+    else if (cp >= 'A' && cp <= 'Z')
+      out.push_back(static_cast<char>(cp));
+    else if (cp >= '0' && cp <= '9')
+      return false;
+    return true;
+  }
+  if (cp < 0xC0) return true;  // signs and symbols of Latin-1
+  if (cp <= 0xFF) {
+    char c = kLatin1[cp - 0xC0];
+    if (c == '-') return true;
+    if (c != '*') {
+      out.push_back(c);
+      return true;
+    }
+    switch (cp) {
+      case 0xC6:
+      case 0xE6:
+        out += "AE";
+        return true;
+      case 0xDF:
+        out += "SS";
+        return true;
+      default:
+        out += "TH";
+        return true;  // Þ þ
+    }
+  }
+  if (cp <= 0x17F) {
+    char c = kLatinExtA[cp - 0x100];
+    if (c != '*') {
+      out.push_back(c);
+      return true;
+    }
+    if (cp == 0x132 || cp == 0x133)
+      out += "IJ";
+    else
+      out += "OE";  // Œ œ
+    return true;
+  }
+  if (cp >= 0x300 && cp <= 0x36F) return true;    // combining accents of a decomposed letter
+  if (cp >= 0x2000 && cp <= 0x206F) return true;  // dashes, quotation marks, spaces
+  if (cp == 0xFEFF) return true;                  // a byte-order mark
+  return false;
+}
+
+// The next code point of `s` from `i`: UTF-8 when the bytes are, otherwise the
+// byte itself read as Latin-1, so that an old list in that encoding folds too.
+std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = byte(i);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  int extra = b >= 0xC2 && b < 0xE0 ? 1 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xF0 && b < 0xF5 ? 3 : 0;
+  if (extra == 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+    ++i;
+    return b;
+  }
+  std::uint32_t cp = b & (0x3Fu >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char c = byte(i + static_cast<std::size_t>(k));
+    if ((c & 0xC0) != 0x80) {
+      ++i;
+      return b;
+    }
+    cp = cp << 6 | (c & 0x3Fu);
+  }
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// An integer, optionally signed; out-of-range values are held at a billion.
+std::optional<int> ParseScore(std::string_view s) {
+  s = Trim(s);
+  bool negative = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  long long value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = std::min<long long>(value * 10 + (c - '0'), 1'000'000'000);
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+bool EndsInPossessive(std::string_view word) {
+  if (word.size() >= 2 && (word.back() == 's' || word.back() == 'S')) {
+    std::string_view rest = word.substr(0, word.size() - 1);
+    if (rest.back() == '\'') return true;
+    if (rest.size() >= 3 && rest.substr(rest.size() - 3) == "\xE2\x80\x99") return true;  // ’
+  }
+  return false;
+}
+
+// Splits a line into the word and its score.
+bool SplitLine(std::string_view line, std::string_view& word, int& score) {
+  line = Trim(line);
+  score = kDefaultScore;
+  if (std::size_t semi = line.find(';'); semi != std::string_view::npos) {
+    std::optional<int> s = ParseScore(line.substr(semi + 1));
+    if (!s) return false;
+    score = *s;
+    word = Trim(line.substr(0, semi));
+    return true;
+  }
+  if (std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
+    std::optional<int> s = ParseScore(line.substr(tab + 1));
+    if (!s) return false;
+    score = *s;
+    word = Trim(line.substr(0, tab));
+    return true;
+  }
+  word = line;
+  std::size_t blank = line.find(' ');
+  if (blank != std::string_view::npos) {
+    std::string_view second = Trim(line.substr(blank));
+    if (second.find(' ') == std::string_view::npos) {
+      if (std::optional<int> s = ParseScore(second)) {
+        score = *s;
+        word = Trim(line.substr(0, blank));
+      }
+    }
+  }
+  return true;
+}
+
+// The folded word of a line into `out` (cleared first); false when skipped.
+bool ParseInto(std::string_view line, std::string& out, int& score) {
+  out.clear();
+  std::string_view word;
+  if (!SplitLine(line, word, score)) return false;
+  if (EndsInPossessive(word)) return false;
+  std::size_t i = 0;
+  while (i < word.size()) {
+    unsigned char b = static_cast<unsigned char>(word[i]);
+    if (b < 0x80) {
+      // The common case, a byte at a time.
+      if (b >= 'A' && b <= 'Z')
+        out.push_back(static_cast<char>(b));
+      else if (b >= 'a' && b <= 'z')
+        out.push_back(static_cast<char>(b - 'a' + 'A'));
+      else if (b >= '0' && b <= '9')
+        return false;
+      ++i;
+      continue;
+    }
+    if (!FoldCodePoint(NextCodePoint(word, i), out)) return false;
+  }
+  return out.size() >= static_cast<std::size_t>(kMinWordLetters) &&
+         out.size() <= static_cast<std::size_t>(kMaxWordLetters);
+}
+
+const LengthWords kNoWords{};
+
+}  // namespace
+
+std::optional<ListEntry> ParseListLine(std::string_view line) {
+  ListEntry entry;
+  if (!ParseInto(line, entry.word, entry.score)) return std::nullopt;
+  return entry;
+}
+
+WordList::WordList() : byLength_(kMaxWordLetters + 1) {
+  for (int len = 0; len <= kMaxWordLetters; ++len) byLength_[static_cast<std::size_t>(len)].length = len;
+}
+
+WordList WordList::FromText(std::string_view text, std::optional<int> minScore) {
+  WordList list;
+  std::string word;
+  int score = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    if (ParseInto(text.substr(pos, end - pos), word, score)) {
+      LengthWords& set = list.byLength_[word.size()];
+      set.letters.insert(set.letters.end(), word.begin(), word.end());
+      set.scores.push_back(score);
+    }
+    pos = end + 1;
+  }
+  list.Finish(minScore);
+  return list;
+}
+
+WordList WordList::FromEntries(const std::vector<ListEntry>& entries, std::optional<int> minScore) {
+  WordList list;
+  for (const ListEntry& e : entries) {
+    std::size_t len = e.word.size();
+    if (len < static_cast<std::size_t>(kMinWordLetters) || len > static_cast<std::size_t>(kMaxWordLetters))
+      continue;
+    if (!std::all_of(e.word.begin(), e.word.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) continue;
+    LengthWords& set = list.byLength_[len];
+    set.letters.insert(set.letters.end(), e.word.begin(), e.word.end());
+    set.scores.push_back(e.score);
+  }
+  list.Finish(minScore);
+  return list;
+}
+
+void WordList::Finish(std::optional<int> minScore) {
+  for (LengthWords& set : byLength_) {
+    std::size_t n = set.Count();
+    if (n == 0) continue;
+    std::size_t len = static_cast<std::size_t>(set.length);
+    const char* base = set.letters.data();
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    // Alphabetically, and the best score first among equal words, so that the
+    // first of each run of equal words is the one kept.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      int c = std::memcmp(base + a * len, base + b * len, len);
+      if (c != 0) return c < 0;
+      return set.scores[a] > set.scores[b];
+    });
+    std::vector<std::uint32_t> kept;
+    kept.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+      std::uint32_t w = order[k];
+      if (!kept.empty() && std::memcmp(base + kept.back() * len, base + w * len, len) == 0) continue;
+      if (minScore && set.scores[w] < *minScore) continue;
+      kept.push_back(w);
+    }
+    // Best score first; the alphabetical order stays among equal scores.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return set.scores[a] > set.scores[b]; });
+    LengthWords sorted;
+    sorted.length = set.length;
+    sorted.letters.resize(kept.size() * len);
+    sorted.scores.resize(kept.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      std::memcpy(sorted.letters.data() + k * len, base + kept[k] * len, len);
+      sorted.scores[k] = set.scores[kept[k]];
+    }
+    set = std::move(sorted);
+  }
+}
+
+std::size_t WordList::Size() const {
+  std::size_t n = 0;
+  for (const LengthWords& set : byLength_) n += set.Count();
+  return n;
+}
+
+const LengthWords& WordList::OfLength(int length) const {
+  if (length < 0 || length > kMaxWordLetters) return kNoWords;
+  return byLength_[static_cast<std::size_t>(length)];
+}
+
+std::int64_t WordList::Find(std::string_view word) const {
+  const LengthWords& set = OfLength(static_cast<int>(word.size()));
+  for (std::size_t i = 0; i < set.Count(); ++i)
+    if (set.Word(i) == word) return static_cast<std::int64_t>(i);
+  return -1;
+}
+
+std::string DefaultListPath(const std::string& dataHome, const std::string& home,
+                            bool (*exists)(const std::string& path)) {
+  std::string userList;
+  if (!dataHome.empty() && dataHome.front() == '/')
+    userList = dataHome + "/lexigrid/words.txt";
+  else if (!home.empty())
+    userList = home + "/.local/share/lexigrid/words.txt";
+  if (!userList.empty() && exists(userList)) return userList;
+  if (exists("/usr/share/dict/american-english-large")) return "/usr/share/dict/american-english-large";
+  return "/usr/share/dict/words";
+}
+
+bool LoadWordList(const std::string& path, std::optional<int> minScore, WordList& list, std::string& reason) {
+  std::string bytes;
+  std::string why;
+  if (!host::ReadHostFile(path, bytes, why)) {
+    reason = "cannot read the word list " + path + ": " + why;
+    return false;
+  }
+  list = WordList::FromText(bytes, minScore);
+  if (list.Empty()) {
+    reason = "the word list " + path + " holds no usable word";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lexigrid::filler

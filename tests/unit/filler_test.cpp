@@ -1,0 +1,347 @@
+// The grid filler's pieces: the word-list parser, the pattern index and the
+// search on small shapes whose fills can be counted by hand.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "crossword/filler/fill_search.h"
+#include "crossword/filler/pattern_index.h"
+#include "crossword/filler/word_list.h"
+
+namespace lexigrid::filler {
+namespace {
+
+TEST(WordListParser, EachFormOfLine) {
+  struct Case {
+    const char* line;
+    const char* word;  // nullptr: the line is skipped
+    int score;
+  } cases[] = {
+      {"apple", "APPLE", 50},
+      {"APPLE;72", "APPLE", 72},
+      {"apple;-5", "APPLE", -5},
+      {"apple\t12", "APPLE", 12},
+      {"apple 12", "APPLE", 12},
+      {"  apple  ;  30  \r", "APPLE", 30},
+      {"ice cream", "ICECREAM", 50},
+      {"ice cream 40", nullptr, 0},  // three fields: one word, with digits
+      {"ice cream sundae", "ICECREAMSUNDAE", 50},
+      {"ICE CREAM;60", "ICECREAM", 60},
+      {"jack-o'-lantern", "JACKOLANTERN", 50},
+      {"O'Neill", "ONEILL", 50},
+      {"\xC3\xA9t\xC3\xA9", "ETE", 50},  // été
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE", 50},                                         // Straße
+      {"\xC3\x86sop", "AESOP", 50},                            // Æsop
+      {"\xC5\x93uvre", "OEUVRE", 50},                          // œuvre
+      {"caf\xE9", "CAFE", 50},                                 // café in Latin-1
+      {"rock\xE2\x80\x99n\xE2\x80\x99roll", "ROCKNROLL", 50},  // rock’n’roll
+      {"e\xCC\x81lan", "ELAN", 50},                            // élan, accent apart
+      {"dog's", nullptr, 0},
+      {"DOG'S", nullptr, 0},
+      {"dog\xE2\x80\x99s", nullptr, 0},
+      {"dogs'", "DOGS", 50},
+      {"R2D2", nullptr, 0},
+      {"4th", nullptr, 0},
+      {"a", nullptr, 0},
+      {"a-", nullptr, 0},
+      {"", nullptr, 0},
+      {"abcdefghijklmnopqrstuvw", "ABCDEFGHIJKLMNOPQRSTUVW", 50},
+      {"abcdefghijklmnopqrstuvwx", nullptr, 0},
+      {"apple;ripe", nullptr, 0},
+      {"apple\tripe", nullptr, 0},
+      {"\xCE\xB1\xCE\xB2", nullptr, 0},  // Greek letters
+      {"apple;99999999999", "APPLE", 1000000000},
+  };
+  for (const Case& c : cases) {
+    std::optional<ListEntry> got = ParseListLine(c.line);
+    if (!c.word) {
+      EXPECT_FALSE(got) << c.line << " gave " << got->word;
+      continue;
+    }
+    ASSERT_TRUE(got) << c.line;
+    EXPECT_EQ(got->word, c.word) << c.line;
+    EXPECT_EQ(got->score, c.score) << c.line;
+  }
+}
+
+TEST(WordList, ListedTwiceKeepsTheBestScoreAndOrdersByScoreThenLetters) {
+  WordList list = WordList::FromText("dog;20\ncat\nDOG;70\nemu;70\nbee 10\r\nant\ndo-g;30\nox\n");
+  const LengthWords& three = list.OfLength(3);
+  ASSERT_EQ(three.Count(), 5u);
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < three.Count(); ++i)
+    words.push_back(std::string(three.Word(i)) + ";" + std::to_string(three.scores[i]));
+  EXPECT_EQ(words, (std::vector<std::string>{"DOG;70", "EMU;70", "ANT;50", "CAT;50", "BEE;10"}));
+  EXPECT_EQ(list.OfLength(2).Count(), 1u);
+  EXPECT_EQ(list.Size(), 6u);
+
+  WordList best = WordList::FromText("dog;20\ncat\nDOG;70\nbee 10\n", 50);
+  EXPECT_EQ(best.Size(), 2u);
+  EXPECT_GE(best.Find("DOG"), 0);
+  EXPECT_EQ(best.Find("BEE"), -1);
+}
+
+TEST(WordList, DefaultPathPrefersTheUsersList) {
+  static std::set<std::string> present;
+  auto exists = [](const std::string& p) { return present.count(p) > 0; };
+  present = {"/d/lexigrid/words.txt", "/usr/share/dict/american-english-large"};
+  EXPECT_EQ(DefaultListPath("/d", "/h", exists), "/d/lexigrid/words.txt");
+  EXPECT_EQ(DefaultListPath("", "/h", exists), "/usr/share/dict/american-english-large");
+  present = {"/h/.local/share/lexigrid/words.txt"};
+  EXPECT_EQ(DefaultListPath("", "/h", exists), "/h/.local/share/lexigrid/words.txt");
+  EXPECT_EQ(DefaultListPath("relative", "/h", exists), "/h/.local/share/lexigrid/words.txt");
+  present = {};
+  EXPECT_EQ(DefaultListPath("/d", "/h", exists), "/usr/share/dict/words");
+}
+
+class PatternIndexTest : public ::testing::Test {
+ protected:
+  WordList list =
+      WordList::FromText("sing;60\nsong;60\nstrong;40\nsang\nstring\nsg\nsnag\nsing;10\nking\nsi\n");
+  PatternIndex index{list};
+  std::vector<std::string> Find(std::vector<std::string> patterns) {
+    std::vector<std::string> out;
+    for (const WordRef& w : FindWords(index, patterns))
+      out.emplace_back(list.OfLength(w.length).Word(w.index));
+    return out;
+  }
+};
+
+TEST_F(PatternIndexTest, FixedLengthPatterns) {
+  EXPECT_EQ(index.CountMatching("S?NG"), 3u);  // SING SONG SANG
+  EXPECT_EQ(index.CountMatching("s.ng"), 3u);
+  EXPECT_EQ(index.CountMatching("????"), 5u);
+  EXPECT_EQ(index.CountMatching("?ING"), 2u);
+  EXPECT_EQ(index.CountMatching("XING"), 0u);
+  EXPECT_EQ(index.CountMatching("S?N"), 0u);
+  EXPECT_EQ(index.CountMatching("S!NG"), 0u);
+  EXPECT_TRUE(index.Fillable("S??G"));
+  EXPECT_TRUE(index.Fillable("??????"));
+  EXPECT_FALSE(index.Fillable("Q???"));
+  EXPECT_FALSE(index.Fillable("???????"));
+  EXPECT_FALSE(index.Fillable("S"));
+}
+
+TEST_F(PatternIndexTest, StarsAndSeveralPatternsBestScoreFirstEachOnce) {
+  EXPECT_EQ(Find({"S*NG"}), (std::vector<std::string>{"SING", "SONG", "SANG", "STRING", "STRONG"}));
+  EXPECT_EQ(Find({"s*"}),
+            (std::vector<std::string>{"SING", "SONG", "SANG", "SG", "SI", "SNAG", "STRING", "STRONG"}));
+  EXPECT_EQ(Find({"*G"}),
+            (std::vector<std::string>{"SING", "SONG", "KING", "SANG", "SG", "SNAG", "STRING", "STRONG"}));
+  EXPECT_EQ(Find({"*"}).size(), list.Size());
+  EXPECT_EQ(Find({"S?NG", "*ING", "SING"}),
+            (std::vector<std::string>{"SING", "SONG", "KING", "SANG", "STRING"}));
+  EXPECT_EQ(Find({"S*R*G"}), (std::vector<std::string>{"STRING", "STRONG"}));
+  EXPECT_EQ(Find({"*N*N*"}), std::vector<std::string>{});
+}
+
+TEST(WordPattern, WhatIsAPattern) {
+  std::string why;
+  EXPECT_TRUE(ValidWordPattern("S*NG", why));
+  EXPECT_TRUE(ValidWordPattern("?.a*", why));
+  EXPECT_TRUE(ValidWordPattern("***", why));
+  EXPECT_TRUE(ValidWordPattern(std::string(23, '?') + "*", why));
+  EXPECT_FALSE(ValidWordPattern(std::string(24, '?'), why));
+  EXPECT_FALSE(ValidWordPattern("", why));
+  EXPECT_FALSE(ValidWordPattern("AB-C", why));
+  EXPECT_NE(why.find("'-'"), std::string::npos);
+}
+
+TEST(ShapeText, ReadsShapesAndPlacesTheFirstFault) {
+  FillGrid grid;
+  std::string why;
+  ASSERT_TRUE(ParseShapeText("ab#\n.?c\r\n#..\n\n", grid, why)) << why;
+  EXPECT_EQ(grid.rows, 3);
+  EXPECT_EQ(grid.cols, 3);
+  EXPECT_EQ(ShapeText(grid), "AB#\n..C\n#..\n");
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "row 1, column 1: "},
+      {"..\n.x-\n", "row 2, column 3: '-' is none of"},
+      {"...\n..\n", "row 2, column 3: the row has 2 cells where the first has 3"},
+      {"..\n...\n", "row 2, column 3: the row has 3 cells where the first has 2"},
+      {".\n.\n", "row 1, column 2: a shape is at least 2 cells wide"},
+      {"...\n", "row 2, column 1: a shape is at least 2 cells high"},
+      {"........................\n", "row 1, column 24: a shape is at most 23 cells wide"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseShapeText(c.text, grid, why)) << c.text;
+    EXPECT_EQ(why.rfind(c.error, 0), 0u) << c.text << " gave " << why;
+  }
+  std::string tall;
+  for (int i = 0; i < 24; ++i) tall += "..\n";
+  EXPECT_FALSE(ParseShapeText(tall, grid, why));
+  EXPECT_EQ(why, "row 24, column 1: a shape is at most 23 cells high");
+}
+
+TEST(ShapeText, RunsAndHowTheyAreNamed) {
+  FillGrid grid;
+  std::string why;
+  ASSERT_TRUE(ParseShapeText("..#\n.Q.\n#..\n", grid, why));
+  std::vector<GridRun> runs = FindRuns(grid);
+  std::vector<std::string> named;
+  for (const GridRun& run : runs) named.push_back(DescribeRun(grid, run));
+  EXPECT_EQ(named, (std::vector<std::string>{
+                       "row 1 across (columns 1 to 2) `..`", "row 2 across (columns 1 to 3) `.Q.`",
+                       "row 3 across (columns 2 to 3) `..`", "column 1 down (rows 1 to 2) `..`",
+                       "column 2 down (rows 1 to 3) `.Q.`", "column 3 down (rows 2 to 3) `..`"}));
+}
+
+TEST(ShapeIpuz, SolutionBlocksEmptyCellsAndLetters) {
+  const char* ipuz = R"({"version":"http://ipuz.org/v2","kind":["http://ipuz.org/crossword#1"],
+    "dimensions":{"width":3,"height":2},
+    "puzzle":[[1,2,"#"],[3,0,0]],
+    "solution":[["A",null,"#"],[{"value":"b"},"",0]]})";
+  FillGrid grid;
+  std::string why;
+  ASSERT_TRUE(LooksLikeIpuz(ipuz));
+  ASSERT_TRUE(ParseShapeIpuz(ipuz, grid, why)) << why;
+  EXPECT_EQ(ShapeText(grid), "A##\nB..\n");
+  EXPECT_FALSE(ParseShapeIpuz(R"({"solution":[["A","B"],["C",true]]})", grid, why));
+  EXPECT_EQ(why, "row 2, column 2: the cell is none of a block, an empty cell and a letter");
+  EXPECT_FALSE(ParseShapeIpuz(R"({"solution":[["A","B"],["C"]]})", grid, why));
+  EXPECT_EQ(why.rfind("row 2, column 1:", 0), 0u) << why;
+  EXPECT_FALSE(ParseShapeIpuz("{", grid, why));
+  EXPECT_FALSE(LooksLikeIpuz("..#\n"));
+}
+
+// The words of every run of a grid, read straight from its cells.
+std::vector<std::string> RunWords(const FillGrid& grid) {
+  std::vector<std::string> words;
+  for (const GridRun& run : FindRuns(grid)) {
+    std::string w;
+    for (int c : run.cells) w.push_back(grid.cells[static_cast<std::size_t>(c)]);
+    words.push_back(w);
+  }
+  return words;
+}
+
+FillGrid Shape(const char* text) {
+  FillGrid grid;
+  std::string why;
+  EXPECT_TRUE(ParseShapeText(text, grid, why)) << why;
+  return grid;
+}
+
+FillResult Fill(const char* shape, const char* words, std::uint64_t seed = 1) {
+  WordList list = WordList::FromText(words);
+  PatternIndex index(list);
+  FillOptions options;
+  options.seed = seed;
+  return FillGridWords(Shape(shape), index, options);
+}
+
+TEST(FillSearch, TheTwoFillsOfATwoByTwo) {
+  // Rows AB and CD with columns AC and BD, or the same turned over: the list's
+  // only fills, whatever the seed.
+  const char* list = "AB\nCD\nAC\nBD\n";
+  for (std::uint64_t seed : {1, 2, 3, 99}) {
+    FillResult r = Fill("..\n..\n", list, seed);
+    ASSERT_TRUE(r.Filled()) << r.message;
+    EXPECT_TRUE(ShapeText(r.grid) == "AB\nCD\n" || ShapeText(r.grid) == "AC\nBD\n") << ShapeText(r.grid);
+  }
+  // A fixed letter picks one of the two, and stays.
+  FillResult r = Fill(".B\n..\n", list);
+  ASSERT_TRUE(r.Filled());
+  EXPECT_EQ(ShapeText(r.grid), "AB\nCD\n");
+  r = Fill("..\nb.\n", list);
+  ASSERT_TRUE(r.Filled());
+  EXPECT_EQ(ShapeText(r.grid), "AC\nBD\n");
+}
+
+TEST(FillSearch, BetterScoredWordsComeFirst) {
+  // Two fills, AB/CD and EF/GH; the better-scored one wins with every seed.
+  const char* list = "AB;40\nCD;40\nAC;40\nBD;40\nEF;90\nGH;90\nEG;90\nFH;90\n";
+  for (std::uint64_t seed : {1, 2, 3, 4, 5}) {
+    FillResult r = Fill("..\n..\n", list, seed);
+    ASSERT_TRUE(r.Filled());
+    std::vector<std::string> words = RunWords(r.grid);
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()),
+              (std::set<std::string>{"EF", "GH", "EG", "FH"}));
+  }
+}
+
+TEST(FillSearch, TheKindsOfNoFill) {
+  struct Case {
+    const char* name;
+    const char* shape;
+    const char* list;
+    FillOutcome outcome;
+    const char* message;
+  } cases[] = {
+      {"a run no word fits", "Q..\n...\n", "ABC\nBCA\nAB\nBC\nCA\n", FillOutcome::kNoWordFits,
+       "no fill: row 1 across (columns 1 to 3) `Q..`: no word of the list fits"},
+      {"a complete run that is no word", "XY\n..\n", "AB\nBA\n", FillOutcome::kNoWordFits,
+       "no fill: row 1 across (columns 1 to 2) `XY`: no word of the list fits"},
+      {"a length the list lacks", "....\n#..#\n", "AB\nBA\n", FillOutcome::kNoWordFits,
+       "no fill: row 1 across (columns 1 to 4) `....`: no word of the list fits"},
+      {"a crossing no letter fits", "..\n..\n", "AB\nCD\n", FillOutcome::kNoCommonLetter,
+       "no fill: row 1 across (columns 1 to 2) `..` and column 2 down (rows 1 to 2) `..` have no letter in "
+       "common "
+       "at row 1, column 2"},
+      {"only with a repeated word", "..\n..\n", "AB\nBC\n", FillOutcome::kRepeatedWord,
+       "no fill: the shape fills only with a word used twice, such as AB"},
+      {"a complete run twice", "AB\n##\nAB\n", "AB\nBA\n", FillOutcome::kRepeatedWord,
+       "no fill: the shape fills only with a word used twice, such as AB"},
+      {"none after a complete search", "...\n...\n", "AB\nBA\nBB\nBC\nCB\nAAB\nABC\nACB\nBAC\n",
+       FillOutcome::kNoFill, "no fill exists for this shape and list"},
+  };
+  for (const Case& c : cases) {
+    FillResult r = Fill(c.shape, c.list);
+    EXPECT_EQ(r.outcome, c.outcome) << c.name << ": " << r.message;
+    EXPECT_EQ(r.message, c.message) << c.name;
+    EXPECT_EQ(r.grid, Shape(c.shape)) << c.name;
+  }
+}
+
+TEST(FillSearch, RepeatedWordsAllowedWhenAsked) {
+  WordList list = WordList::FromText("AB\nBC\n");
+  PatternIndex index(list);
+  FillOptions options;
+  options.uniqueWords = false;
+  FillResult r = FillGridWords(Shape("..\n..\n"), index, options);
+  ASSERT_TRUE(r.Filled());
+  EXPECT_EQ(ShapeText(r.grid), "AB\nBC\n");
+}
+
+TEST(FillSearch, CancelAndTimeLimitStopWithTheirOwnMessage) {
+  WordList list = WordList::FromText("AB\nBA\nBB\nBC\nCB\nAAB\nABC\nACB\nBAC\n");
+  PatternIndex index(list);
+  FillOptions options;
+  options.cancelled = [] { return true; };
+  FillResult r = FillGridWords(Shape("...\n...\n"), index, options);
+  EXPECT_EQ(r.outcome, FillOutcome::kCancelled);
+  options.cancelled = nullptr;
+  options.timeLimitSeconds = 1e-9;
+  r = FillGridWords(Shape("...\n...\n"), index, options);
+  EXPECT_EQ(r.outcome, FillOutcome::kTimeLimit);
+  EXPECT_EQ(r.message,
+            "no fill found in 1e-09 s; a larger list, fewer fixed letters or more blocks may help");
+}
+
+TEST(FillSearch, WhiteCellsOutsideEveryRunAndAnalysis) {
+  FillResult r = Fill(".#\n#.\n", "AB\n");
+  ASSERT_TRUE(r.Filled());
+  EXPECT_EQ(ShapeText(r.grid), "A#\n#A\n");
+
+  WordList list = WordList::FromText("AB\nCD\nAC\nBD\n");
+  PatternIndex index(list);
+  GridAnalysis a = AnalyzeGrid(Shape(".B\n..\n"), index);
+  EXPECT_EQ(a.outcome, FillOutcome::kFilled);
+  // Row 2 and column 1 keep two words each: only the search knows AB is taken.
+  EXPECT_EQ(a.candidates, (std::vector<std::size_t>{1, 2, 2, 1}));
+  EXPECT_EQ(a.letters[3], LetterMask{1} << ('D' - 'A'));
+  a = AnalyzeGrid(Shape("Q.\n..\n"), index);
+  EXPECT_EQ(a.outcome, FillOutcome::kNoWordFits);
+  EXPECT_EQ(a.run, 0);
+}
+
+}  // namespace
+}  // namespace lexigrid::filler
