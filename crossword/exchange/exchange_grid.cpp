@@ -46,6 +46,21 @@ std::string ToCp437(std::string_view utf8, std::string& missing) {
   return out;
 }
 
+// Letters and digits of code page 437: the ASCII ones, the accented Latin
+// letters and the Greek ones.
+bool IsCp437LetterOrDigit(std::uint8_t byte) {
+  if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
+    return true;
+  return (byte >= 0x80 && byte <= 0x9A) || (byte >= 0xA0 && byte <= 0xA5) || (byte >= 0xE0 && byte <= 0xEB) ||
+         byte == 0xED || byte == 0xEE;
+}
+
+std::string Hex4(char32_t code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(code));
+  return text;
+}
+
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -218,12 +233,18 @@ bool PuzzleFromExchange(const ExchangePuzzle& in, PuzzleState& state, ExchangeRe
                                   " keeps only its first letter, " + Quoted(EncodeUtf8(codes.substr(0, 1))));
       }
       const char32_t code = Capital(codes.empty() ? U' ' : codes[0]);
-      std::string missing;
-      const std::string letter = ToCp437(EncodeUtf8(std::u32string(1, code)), missing);
-      if (!missing.empty()) {
-        report.warnings.push_back("the letter " + Quoted(missing) + " at " + CellName(row, col) +
-                                  " has no CP437 form and is written as \"?\"");
+      // A cell holds a letter or a digit: a blank, a control character, the
+      // block character or anything else the PC's character set has no letter
+      // for would make a word no editor could have typed.
+      const std::optional<std::uint8_t> byte = host::UnicodeToCp437(code);
+      if (!byte || !IsCp437LetterOrDigit(*byte)) {
+        report.errors.push_back(
+            "the cell at " + CellName(row, col) + " holds " +
+            Quoted(code < 0x20 || code == 0x7F ? "U+" + Hex4(code) : EncodeUtf8(std::u32string(1, code))) +
+            ", which is no letter or digit of the PC's character set");
+        return false;
       }
+      const std::string letter(1, static_cast<char>(*byte));
       letters[static_cast<std::size_t>((row - 1) * size + (col - 1))] = static_cast<std::uint8_t>(letter[0]);
     }
   }

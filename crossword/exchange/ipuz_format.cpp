@@ -28,9 +28,38 @@ std::string_view JsonText(std::string_view bytes) {
   return bytes;
 }
 
+// How deep an ipuz file's arrays and objects may nest; a crossword needs a
+// handful of levels.
+constexpr int kMostNesting = 64;
+
+// Whether the JSON text's arrays and objects nest no deeper than kMostNesting,
+// counted without recursion (strings skipped, escapes and all), so that no
+// depth of input can exhaust the stack of the parser or of anything after it.
+bool NestsWithinBounds(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMostNesting) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 Json Parse(std::string_view bytes) {
   const std::string_view text = JsonText(bytes);
-  if (text.empty() || text.front() != '{') return Json(Json::value_t::discarded);
+  if (text.empty() || text.front() != '{' || !NestsWithinBounds(text)) return Json(Json::value_t::discarded);
   return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
@@ -45,10 +74,14 @@ std::vector<std::string> Kinds(const Json& file) {
   return kinds;
 }
 
-std::string StringField(const Json& file, const char* name) {
+// A text of the file; one of another type (a number, an array, an object) is
+// left out with a warning naming it, never turned into text.
+std::string StringField(const Json& file, const char* name, ExchangeReport& report) {
   const auto field = file.find(name);
   if (field == file.end() || field->is_null()) return "";
-  return field->is_string() ? field->get<std::string>() : Dump(*field);
+  if (field->is_string()) return field->get<std::string>();
+  report.warnings.push_back(std::string("its ") + name + " is not text and is left out");
+  return "";
 }
 
 // A cell's value as text, for comparing with the block and empty marks.
@@ -178,9 +211,9 @@ bool ReadFile(const Json& file, ExchangePuzzle& puzzle, ExchangeReport& report) 
   }
   if (anyCircle) puzzle.circled = circled;
 
-  puzzle.title = StringField(file, "title");
-  puzzle.author = StringField(file, "author");
-  puzzle.copyright = StringField(file, "copyright");
+  puzzle.title = StringField(file, "title", report);
+  puzzle.author = StringField(file, "author", report);
+  puzzle.copyright = StringField(file, "copyright", report);
 
   // The clues of each direction; the key may carry a label after a colon.
   std::vector<ReadClue> across, down;
@@ -289,6 +322,10 @@ bool LooksLikeIpuz(std::string_view bytes) {
 
 bool ReadIpuz(std::string_view bytes, ExchangePuzzle& puzzle, ExchangeReport& report) {
   puzzle = ExchangePuzzle{};
+  if (!NestsWithinBounds(JsonText(bytes))) {
+    report.errors.push_back("its JSON nests deeper than " + std::to_string(kMostNesting) + " levels");
+    return false;
+  }
   const Json file = Parse(bytes);
   if (!file.is_object()) {
     report.errors.push_back("it is not an ipuz file (no JSON object)");

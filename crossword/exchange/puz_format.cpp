@@ -98,9 +98,11 @@ bool TakeText(std::string_view file, std::size_t& at, std::string& text) {
   return true;
 }
 
-// The entries " 0:HEART; 1:DIAMOND;" of a rebus table by key.
-std::map<int, std::string> RebusTable(std::string_view data) {
-  std::map<int, std::string> table;
+// The entries " 0:HEART; 1:DIAMOND;" of a rebus table by key.  A key is read
+// with a bound: one beyond the keys a rebus cell can name (0 to 254) makes the
+// table, and the file, refused (false).
+bool RebusTable(std::string_view data, std::map<int, std::string>& table) {
+  constexpr int kMostKey = 254;
   std::size_t at = 0;
   while (at < data.size()) {
     std::size_t end = data.find(';', at);
@@ -114,13 +116,14 @@ std::map<int, std::string> RebusTable(std::string_view data) {
         if (c >= '0' && c <= '9') {
           key = key * 10 + (c - '0');
           digits = true;
+          if (key > kMostKey) return false;
         }
       }
-      if (digits && key < 1000) table[key] = std::string(entry.substr(colon + 1));
+      if (digits) table[key] = std::string(entry.substr(colon + 1));
     }
     at = end + 1;
   }
-  return table;
+  return true;
 }
 
 }  // namespace
@@ -279,7 +282,10 @@ bool ReadPuz(std::string_view bytes, ExchangePuzzle& puzzle, ExchangeReport& rep
       return false;
     }
     if (name == "GRBS") rebusCells = data;
-    if (name == "RTBL") rebusTable = RebusTable(data);
+    if (name == "RTBL" && !RebusTable(data, rebusTable)) {
+      report.errors.push_back("its rebus table has a key out of range (0 to 254)");
+      return false;
+    }
     if (name == "GEXT") {
       puzzle.circled.assign(cells, false);
       for (std::size_t i = 0; i < cells; ++i)

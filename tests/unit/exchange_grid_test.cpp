@@ -173,7 +173,7 @@ TEST(PuzzleFromExchangeTest, CutsConvertsAndWarns) {
   p.clues[0].text = std::string(62, 'c') + "\u00bd" + "over";
   p.clues[1].text = "Snow\u2603man\tline\nend \u03b1";
   p.cells[0] = "cab";  // a rebus, in lower case
-  p.cells[1] = "\u0416";
+  p.cells[1] = "\u03c0";
   p.cells[2] = "\u00e4";
   p.circled.assign(169, false);
   p.circled[14] = true;
@@ -182,18 +182,53 @@ TEST(PuzzleFromExchangeTest, CutsConvertsAndWarns) {
   ASSERT_TRUE(PuzzleFromExchange(p, state, report));
   EXPECT_EQ(state.Title, std::string(38, 'T') + "\x82\x8A");
   const WordRec& across = *state.AcrossList.First();
-  EXPECT_EQ(across.WordText(), "C?\x8E") << "capitals where CP437 has them";
+  EXPECT_EQ(across.WordText(), "C\xE3\x8E") << "capitals where CP437 has them";
   EXPECT_EQ(across.ClueText(), std::string(62, 'c') + "\xAB");
   EXPECT_EQ(state.DownList.First()->ClueText(), "Snow?man line end \xE0");
   const std::vector<std::string> expected = {
       "the rebus \"cab\" at row 1, column 1 keeps only its first letter, \"c\"",
-      "the letter \"\u0416\" at row 1, column 2 has no CP437 form and is written as \"?\"",
       "the circle at row 2, column 2 is left out",
       "the title is cut to 40 characters: \"xyz\" is left out",
       "the clue of 1 across is cut to 63 characters: \"over\" is left out",
       "the clue of 1 down has characters without a CP437 form, written as \"?\": \u2603",
   };
   EXPECT_EQ(report.warnings, expected);
+}
+
+// A cell letter is a letter or a digit of code page 437, or the import is
+// refused naming the cell: never a blank, a control character, the block
+// character the program marks black cells with, or a "?" in place of a letter.
+TEST(PuzzleFromExchangeTest, RefusesACellThatHoldsNoLetter) {
+  struct Case {
+    std::string cell;
+    std::string shown;
+  } cases[] = {
+      {"\u2588", "\"\u2588\""}, {" ", "\" \""},           {"\t", "\"U+0009\""},
+      {"\x1b", "\"U+001B\""},   {"\f", "\"U+000C\""},     {std::string(1, '\0'), "\"U+0000\""},
+      {"\x7f", "\"U+007F\""},   {"\u0416", "\"\u0416\""}, {"?", "\"?\""},
+      {"\u2500", "\"\u2500\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ExchangePuzzle p = Crossword(13, 13);
+    p.cells[13] = c.cell;
+    PuzzleState state;
+    ExchangeReport report;
+    EXPECT_FALSE(PuzzleFromExchange(p, state, report));
+    EXPECT_EQ(report.errors,
+              std::vector<std::string>{"the cell at row 2, column 1 holds " + c.shown +
+                                       ", which is no letter or digit of the PC's character set"});
+    EXPECT_TRUE(state.AcrossList.Empty());
+  }
+  // Digits, accented and Greek letters are letters of a cell.
+  ExchangePuzzle p = Crossword(13, 13);
+  p.cells[0] = "7";
+  p.cells[1] = "\u00df";
+  p.cells[2] = "\u00f1";
+  PuzzleState state;
+  ExchangeReport report;
+  ASSERT_TRUE(PuzzleFromExchange(p, state, report)) << report.errors[0];
+  EXPECT_EQ(state.AcrossList.First()->WordText().substr(0, 3), "7\xE1\xA5");
 }
 
 TEST(ExchangeTextTest, ConvertsBetweenUtf8AndIso88591) {

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/scripted_terminal.h"
 #include "crossword/editor/editor.h"
+#include "crossword/exchange/exchange_grid.h"
+#include "crossword/exchange/ipuz_format.h"
+#include "crossword/exchange/puz_format.h"
 #include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/output/output.h"
 #include "crossword/screen/colour_mode.h"
+#include "tests/support/exchange_fixtures.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
 
@@ -107,6 +112,95 @@ TEST_F(FuzzRegressions, HeaderOnAnotherRowDrawsNumbersAndPrintsTheGridOnly) {
       EXPECT_NE(BlankBytes(state, 'A').find('\f'), std::string::npos);
     }
     EXPECT_EQ(ClueListBytes(state).back(), '\f');
+  }
+}
+
+// A 13 x 13 ipuz crossword with CAT across and COW down, whose solution or
+// title a case then spoils.
+nlohmann::json FarmIpuz() {
+  std::vector<std::string> rows = {"CAT##########", "O############", "W############"};
+  rows.resize(13, std::string(13, '#'));
+  return testing::IpuzFixture(rows, {{1, "Pet"}}, {{1, "Milker"}}, "Farm");
+}
+
+// Import input that crashed or went wrong: a title of 65,000 nested arrays
+// (turned into text by a recursive dump, it overflowed the stack), texts of the
+// wrong type, a rebus key of ten digits (it overflowed and wrapped to another
+// key), and cell letters that are no letters (the block character imported as
+// the program's own black-cell mark, control characters as blanks).
+TEST_F(FuzzRegressions, ImportRefusesWhatNoPuzzleCanHold) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+  };
+  auto ipuz = [](const std::function<void(nlohmann::json&)>& spoil) {
+    nlohmann::json file = FarmIpuz();
+    spoil(file);
+    return file.dump();
+  };
+  std::string nested = FarmIpuz().dump();
+  const std::size_t title = nested.find("\"Farm\"");
+  nested.replace(title, 6, std::string(65000, '[') + std::string(65000, ']'));
+
+  testing::PuzFixture rebus;
+  rebus.rows = {"CAT", "O.E", "WAR"};
+  rebus.clues = {"Pet", "Milker", "Tea", "Battle"};
+  std::string marks(9, '\0');
+  marks[2] = 6;  // key 5, which 4294967301 once wrapped to
+  rebus.sections =
+      testing::PuzSection("GRBS", marks) + testing::PuzSection("RTBL", "4294967301:TEA; 5:ROSE;");
+
+  const std::string noLetter = ", which is no letter or digit of the PC's character set";
+  const std::vector<Case> cases = {
+      {"a title nested 65,000 deep", nested, {"its JSON nests deeper than 64 levels"}, {}},
+      {"a title that is a number",
+       ipuz([](nlohmann::json& f) { f["title"] = 42; }),
+       {},
+       {"its title is not text and is left out"}},
+      {"an author that is an array",
+       ipuz([](nlohmann::json& f) {
+         f["author"] = {1, {2, 3}};
+       }),
+       {},
+       {"its author is not text and is left out"}},
+      {"a copyright that is an object",
+       ipuz([](nlohmann::json& f) {
+         f["copyright"] = nlohmann::json{{"a", {1}}};
+       }),
+       {},
+       {"its copyright is not text and is left out"}},
+      {"a rebus key of ten digits", rebus.Bytes(), {"its rebus table has a key out of range (0 to 254)"}, {}},
+      {"the block character as a letter",
+       ipuz([](nlohmann::json& f) { f["solution"][0][1] = "\u2588"; }),
+       {"the cell at row 1, column 2 holds \"\u2588\"" + noLetter},
+       {}},
+      {"a tab as a letter",
+       ipuz([](nlohmann::json& f) { f["solution"][1][0] = "\t"; }),
+       {"the cell at row 2, column 1 holds \"U+0009\"" + noLetter},
+       {}},
+      {"a blank as a letter",
+       ipuz([](nlohmann::json& f) { f["solution"][0][2] = " "; }),
+       {"the cell at row 1, column 3 holds \" \"" + noLetter},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExchangePuzzle puzzle;
+    ExchangeReport report;
+    const bool read =
+        LooksLikePuz(c.bytes) ? ReadPuz(c.bytes, puzzle, report) : ReadIpuz(c.bytes, puzzle, report);
+    PuzzleState state;
+    const bool converted = read && PuzzleFromExchange(puzzle, state, report);
+    EXPECT_EQ(converted, c.errors.empty());
+    EXPECT_EQ(report.errors, c.errors);
+    EXPECT_EQ(report.warnings, c.warnings);
+    if (converted) {
+      EXPECT_EQ(state.AcrossList.Find(1, 1)->WordText(), "CAT");
+    } else {
+      EXPECT_TRUE(state.AcrossList.Empty());
+    }
   }
 }
 
