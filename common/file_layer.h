@@ -68,6 +68,9 @@ class FileSystem {
   // Whether `name` could be created for writing, answered without emptying or
   // altering an existing file; a new file made by the test is removed again.
   virtual int TestCreate(std::string_view name) = 0;
+  // The folder that a relative name is taken from, as an absolute path in CP437;
+  // empty for a file system without one.
+  virtual std::string CurrentFolder() { return {}; }
   // Whether an entry of exactly this name exists, letter case and all, answered
   // without listing a folder.  A file system that matches every name as typed
   // has this answer from Open.

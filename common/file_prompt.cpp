@@ -90,8 +90,9 @@ int PrepFile(Console& con, FileSystem& files, std::string& name, char mode, std:
   }
   if (name.empty()) return kPrepNothingToDo;
 
-  // Any dot at all counts as an extension, even one in a directory part.
-  if (name.find('.') == std::string::npos) {
+  // A dot in the name after the last folder separator counts as an extension;
+  // one in a folder ("./", "~/.local/") does not.
+  if (name.find('.', name.find_last_of("/\\") + 1) == std::string::npos) {
     name += extension;
     CutTo(name, kMaxFileName);
   }

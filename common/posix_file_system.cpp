@@ -420,6 +420,16 @@ bool PosixFileSystem::ExistsAsTyped(std::string_view name) {
   return ::lstat(text.c_str(), &st) == 0;
 }
 
+std::string PosixFileSystem::CurrentFolder() {
+  std::string path(4096, '\0');
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find('\0'));
+  return Utf8ToCp437(path);
+}
+
 int PosixFileSystem::OpenHost(const std::string& path, int flags, unsigned mode) {
   const int fd = OpenPath(path, flags, static_cast<mode_t>(mode));
   return fd >= 0 ? fd : -errno;

@@ -22,6 +22,7 @@ class PosixFileSystem : public FileSystem {
   int CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) override;
   int TestCreate(std::string_view name) override;
   bool ExistsAsTyped(std::string_view name) override;
+  std::string CurrentFolder() override;
 
   // The host path a typed name stands for, letter case matched against what exists.
   // Returns 0, or kDosPathNotFound when a directory on the way does not exist.

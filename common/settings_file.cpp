@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/cp437.h"
+
 namespace host {
 namespace {
 
@@ -89,6 +91,29 @@ bool SettingsFile::Save(const std::string& bytes) {
   if (ok) ok = rename(temp.c_str(), path_.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+namespace {
+
+std::string FolderPath(const std::string& blockPath) {
+  if (blockPath.empty()) return {};
+  const std::size_t dot = blockPath.rfind(".dat");
+  return (dot == std::string::npos ? blockPath : blockPath.substr(0, dot)) + ".folder";
+}
+
+}  // namespace
+
+std::string SettingsFile::LoadFolder() {
+  std::optional<std::string> bytes = SettingsFile(FolderPath(path_)).Load();
+  if (!bytes) return {};
+  std::string folder = bytes->substr(0, bytes->find('\n'));
+  // Only an absolute path is a folder to take names from.
+  if (folder.empty() || folder[0] != '/') return {};
+  return Utf8ToCp437(folder);
+}
+
+bool SettingsFile::SaveFolder(const std::string& folder) {
+  return SettingsFile(FolderPath(path_)).Save(Cp437ToUtf8Text(folder) + "\n");
 }
 
 }  // namespace host

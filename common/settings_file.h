@@ -21,6 +21,10 @@ class SettingsFile : public SettingsStore {
   const std::string& Path() const { return path_; }
   std::optional<std::string> Load() override;
   bool Save(const std::string& bytes) override;
+  // In the file beside the block whose name ends in ".folder" in place of
+  // ".dat": the folder's path in the locale's encoding and a line feed.
+  std::string LoadFolder() override;
+  bool SaveFolder(const std::string& folder) override;
 
  private:
   std::string path_;

@@ -13,6 +13,10 @@ class SettingsStore {
   virtual std::optional<std::string> Load() = 0;
   // Replaces the stored block as a whole; false when that failed (the old block stays).
   virtual bool Save(const std::string& bytes) = 0;
+  // The folder kept beside the block (CP437), that a relative file name in the
+  // block is relative to; empty when none is kept.
+  virtual std::string LoadFolder() { return {}; }
+  virtual bool SaveFolder(const std::string& /*folder*/) { return true; }
 };
 
 // A block kept in memory, for tests.
@@ -22,6 +26,12 @@ class MemorySettingsStore : public SettingsStore {
   std::optional<std::string> Load() override { return stored; }
   bool Save(const std::string& bytes) override {
     stored = bytes;
+    return true;
+  }
+  std::string folder;
+  std::string LoadFolder() override { return folder; }
+  bool SaveFolder(const std::string& kept) override {
+    folder = kept;
     return true;
   }
 };

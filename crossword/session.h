@@ -39,6 +39,10 @@ struct Session {
   StartPuzzle* OpenAtStart = nullptr;
   // The program information text installed with the program; empty for none.
   std::string InstalledInfoFile;
+  // The folder a relative FileName was typed in (absolute, CP437), kept beside
+  // the stored block so that a start from another folder finds the same file;
+  // empty when FileName is taken as it stands.
+  std::string FileFolder;
 };
 
 }  // namespace lexigrid

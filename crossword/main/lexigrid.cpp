@@ -13,7 +13,10 @@ namespace lexigrid {
 namespace {
 
 void StartUp(Session& s) {
-  if (auto block = s.settings.Load()) DecodeStateBlock(*block, s.state);
+  if (auto block = s.settings.Load()) {
+    DecodeStateBlock(*block, s.state);
+    s.FileFolder = s.settings.LoadFolder();
+  }
   s.windows.InitWindows();
   s.con.ClearWindow();
   ShowBanner(s, kVersionLabel);
@@ -28,6 +31,7 @@ void StartUp(Session& s) {
     s.state.Title.clear();
     TakeLoadedPuzzle(s.state, s.OpenAtStart->loaded);
     s.state.FileName = s.OpenAtStart->fileName;
+    s.FileFolder = s.files.CurrentFolder();
   } else if (s.state.FileName.empty()) {
     s.state.Title.clear();
   } else {

@@ -26,7 +26,7 @@ bool QuitProgram(Session& s, const ScreenArea& area) {
   s.windows.CloseWindow();
   // A block that cannot be stored is not reported: the next start simply sees the
   // block of the last quit that succeeded.
-  s.settings.Save(EncodeStateBlock(s.state));
+  if (s.settings.Save(EncodeStateBlock(s.state))) s.settings.SaveFolder(s.FileFolder);
   con.SetAttr(0x0F);
   con.ClearWindow();
   return true;

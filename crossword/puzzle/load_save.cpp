@@ -14,8 +14,9 @@ constexpr std::string_view kPuzzleExtension = ".Xwd";
 
 void QuietLoad(Session& s) {
   std::unique_ptr<host::File> file;
-  if (host::TestFile(s.files, s.state.FileName, 'R') != host::kDosOk ||
-      s.files.Open(s.state.FileName, host::OpenMode::kReadOnly, file) != host::kDosOk) {
+  const std::string path = PuzzlePath(s);
+  if (host::TestFile(s.files, path, 'R') != host::kDosOk ||
+      s.files.Open(path, host::OpenMode::kReadOnly, file) != host::kDosOk) {
     s.state.FileName.clear();
     s.state.Title.clear();
     return;
@@ -61,6 +62,7 @@ bool Load(Session& s, const std::string& name) {
     return false;
   }
   s.state.FileName = name;
+  s.FileFolder = s.files.CurrentFolder();
   return true;
 }
 
@@ -78,11 +80,23 @@ bool Save(Session& s, const std::string& name) {
     return false;
   }
   s.state.Modified = false;
-  s.state.FileName = name;
+  // The puzzle's own file keeps its name as typed and its folder; a new name
+  // is the current folder's.
+  if (name != PuzzlePath(s) || s.FileFolder.empty()) {
+    s.state.FileName = name;
+    s.FileFolder = s.files.CurrentFolder();
+  }
   return true;
 }
 
 }  // namespace
+
+std::string PuzzlePath(const Session& s) {
+  const std::string& name = s.state.FileName;
+  const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' || name[0] == '~');
+  if (absolute || s.FileFolder.empty()) return name;
+  return s.FileFolder + "/" + name;
+}
 
 void LoadSaveDialog(Session& s, char mode, bool quiet) {
   if (quiet) {
@@ -98,7 +112,7 @@ void LoadSaveDialog(Session& s, char mode, bool quiet) {
   con.SetAttr(normal);
 
   const bool loading = mode == 'R' || mode == 'r';
-  std::string name = s.state.FileName;
+  std::string name = s.state.FileName.empty() ? std::string() : PuzzlePath(s);
   if (!name.empty()) {
     if (loading) {
       if (s.state.Modified) {

@@ -27,6 +27,9 @@ status=$(wait_for_exit)
 [ "$status" = 0 ] || fail "the first run's exit status $status"
 settings=$E2E_CONFIG/lexigrid/lexigrid.dat
 cp "$settings" "$E2E_ROOT/settings.orig"
+# Beside the block, the folder ED.XWD was named in.
+folder=$E2E_CONFIG/lexigrid/lexigrid.folder
+cp "$folder" "$E2E_ROOT/folder.orig"
 
 # The editor with a word put in and the lateral symmetry turned on (a setting
 # that a quit would store), waiting in its key loop or, with "typing", at the
@@ -59,8 +62,9 @@ into_editor() {
 expect_nothing_written() {
   cmp -s "$E2E_WORK/ED.XWD" "$E2E_ROOT/ed.orig" || fail "$1: ED.XWD changed"
   cmp -s "$settings" "$E2E_ROOT/settings.orig" || fail "$1: the settings were written"
+  cmp -s "$folder" "$E2E_ROOT/folder.orig" || fail "$1: the settings' folder was written"
   local left
-  left=$(find "$E2E_WORK" "$E2E_CONFIG" "$E2E_HOME" -mindepth 1 ! -path "$settings" ! -path "$E2E_CONFIG/lexigrid" \
+  left=$(find "$E2E_WORK" "$E2E_CONFIG" "$E2E_HOME" -mindepth 1 ! -path "$settings" ! -path "$folder" ! -path "$E2E_CONFIG/lexigrid" \
     ! -path "$E2E_WORK/ED.XWD")
   [ -z "$left" ] || fail "$1: left behind: $left"
 }

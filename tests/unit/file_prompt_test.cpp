@@ -105,21 +105,24 @@ TEST_F(PrepFileTest, TheAnswerIsCutTo63Characters) {
   EXPECT_FALSE(std::filesystem::exists(name));  // the test left nothing behind
 }
 
-TEST_F(PrepFileTest, DefaultExtensionOnlyForANameWithoutAnyDot) {
+TEST_F(PrepFileTest, DefaultExtensionOnlyForALastNameWithoutADot) {
   std::string here = std::filesystem::current_path().filename().string();
   const struct {
     std::string given, extension, tested;
   } cases[] = {
       {"PUZ", ".Xwd", "PUZ.Xwd"},
       {"PUZ.", ".Xwd", "PUZ."},
-      {"..\\" + here + "\\PUZ", ".Xwd", "..\\" + here + "\\PUZ"},
+      // Only the name after the last folder counts: dots in the folders do not.
+      {"..\\" + here + "\\PUZ", ".Xwd", "..\\" + here + "\\PUZ.Xwd"},
+      {"./PUZ", ".Xwd", "./PUZ.Xwd"},
+      {"../" + here + "/PUZ.old", ".Xwd", "../" + here + "/PUZ.old"},
       {"PUZ", "", "PUZ"},
       {"PUZ", ".Xwdx", "PUZ.Xwd"},
       {std::string(61, 'p'), ".Xwd", std::string(61, 'p') + ".X"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
-    ScratchDir::WriteBytes(c.tested.substr(c.tested.find_last_of('\\') + 1), "");
+    ScratchDir::WriteBytes(c.tested.substr(c.tested.find_last_of("\\/") + 1), "");
     con.ClearWindow();
     std::string name = c.given;
     EXPECT_EQ(Prep(name, 'r', c.extension), kPrepOk);

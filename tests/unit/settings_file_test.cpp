@@ -44,6 +44,20 @@ TEST(SettingsFile, SaveCreatesTheDirectoryAndLoadGivesTheBytesBack) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(SettingsFile, TheFolderBesideTheBlock) {
+  ScratchDir dir;
+  SettingsFile settings(dir.Path() + "/config/lexigrid/lexigrid.dat");
+  EXPECT_EQ(settings.LoadFolder(), "");
+  // A CP437 folder goes to the file in UTF-8 and comes back as it was.
+  ASSERT_TRUE(settings.SaveFolder("/home/r\x82my/puzzles"));
+  EXPECT_EQ(ScratchDir::ReadBytes(dir.Path() + "/config/lexigrid/lexigrid.folder"),
+            "/home/r\xC3\xA9my/puzzles\n");
+  EXPECT_EQ(settings.LoadFolder(), "/home/r\x82my/puzzles");
+  // A folder that is not an absolute path is no folder.
+  ScratchDir::WriteBytes(dir.Path() + "/config/lexigrid/lexigrid.folder", "relative/folder\n");
+  EXPECT_EQ(settings.LoadFolder(), "");
+}
+
 TEST(SettingsFile, AFailedSaveKeepsTheOldBlock) {
   ScratchDir dir;
   // A plain file where the directory should be: nothing can be created below it.
