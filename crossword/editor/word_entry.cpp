@@ -134,9 +134,23 @@ bool AskEntry(EditorContext& ed, std::uint8_t key, WordRec& rec) {
   return filled;
 }
 
+// A word of the same direction that starts where `rec` is to go is rubbed out
+// first: it goes to the move list with its clue, as "-" would send it, rather
+// than being written over and lost.
+void MoveOutReplacedWord(PuzzleState& state, const WordRec& rec) {
+  const WordRec* old = nullptr;
+  if (rec.Kind == 'A') old = state.AcrossList.Find(rec.Row, rec.Col);
+  if (rec.Kind == 'D') old = state.DownList.Find(rec.Row, rec.Col);
+  if (old == nullptr || (rec.Kind == 'A' && rec.Col == 0)) return;
+  WordRec rubout = *old;
+  rubout.Len = 0;
+  PostWord(state, rubout);
+}
+
 void InsertWord(EditorContext& ed) {
   if (!AskEntry(ed, '+', ed.EntryRec)) return;
   ed.con.SetAttr(ed.state.BrightWords ? ed.HighAttr : ed.NormalAttr);
+  MoveOutReplacedWord(ed.state, ed.EntryRec);
   PostWord(ed.state, ed.EntryRec);
   ed.state.Modified = true;
   // The whole grid is drawn again, so that no letter of a longer word it
@@ -161,6 +175,7 @@ void FetchWord(EditorContext& ed) {
   }
   if (!AskEntry(ed, '*', ed.EntryRec)) return;
   if (ChooseFromMoveList(ed.con, ed.area, ed.state, ed.EntryRec)) {
+    MoveOutReplacedWord(ed.state, ed.EntryRec);
     PostWord(ed.state, ed.EntryRec);
     ed.state.Modified = true;
   } else if (ed.EntryRec.Kind != 'Z') {

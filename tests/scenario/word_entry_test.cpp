@@ -136,11 +136,24 @@ TEST_F(WordEntryTest, ReplacingAWordOfTheSameDirection) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(Words(session->state.DownList), "8,8:TEN/ ");
   EXPECT_EQ(Words(session->state.AcrossList), "8,8:TOP/Lid ");
-  EXPECT_TRUE(session->state.MoveList.Empty());
+  // The word it replaced goes to the move list with its clue, as a rubout does.
+  EXPECT_EQ(Moves(session->state.MoveList), "1:TENT/Camp ");
   // The longer word's last letter is gone from the screen as well.
   const host::ScreenBuffer& after = LastEditorScreen();
   EXPECT_EQ(CellAt(after, 15, 10, 8).ch, 'N');
   EXPECT_EQ(CellAt(after, 15, 11, 8).ch, '-');
+}
+
+TEST_F(WordEntryTest, ARetypedWordCanBeFetchedBackWithItsClue) {
+  // PIANO retyped as PIANA, then * puts PIANO back, clue and all, and PIANA
+  // goes to the move list in its turn.
+  StartWith(15, XwdRecord('A', 8, 8, 5, "PIANO", "Grand instrument"));
+  terminal.Type("+").Extended(kRight).Type("piana\r");
+  terminal.Key('*').Extended(kRight).Type("1\r");
+  terminal.Type("\rxyy");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Words(session->state.AcrossList), "8,8:PIANO/Grand instrument ");
+  EXPECT_EQ(Moves(session->state.MoveList), "1:PIANA/ ");
 }
 
 TEST_F(WordEntryTest, OnlyTheFirst23CharactersAreUsed) {
