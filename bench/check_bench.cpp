@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/exchange/puzzle_check.h"
+#include "crossword/puzzle/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_check.h"
 #include "crossword/puzzle/puzzle_state.h"
 
 extern char** environ;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/commands.h"
+#include "crossword/commands/commands.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/puzzle/xwd_file.h"
 

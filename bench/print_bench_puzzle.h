@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
 
 extern char** environ;

@@ -44,15 +44,8 @@ void CutTo(std::string& text, std::size_t length) {
 int TestFile(FileSystem& files, std::string_view name, char mode, OpenMode readMode) {
   std::string path(name.substr(0, kMaxFileName));
   switch (UpperAscii(mode)) {
-    case 'R': {
-      std::unique_ptr<File> file;
-      int error = files.Open(path, readMode, file);
-      if (error == kDosOk) {
-        // A file that opened but does not close is a fault nobody expects.
-        if (int closeError = file->Close(); closeError != kDosOk) Fail(closeError);
-      }
-      return error;
-    }
+    case 'R':
+      return TestOpen(files, path, readMode);
     case 'W':
       // Unlike a create, the test leaves an existing file as it was; only the real
       // write empties it.
@@ -135,13 +128,23 @@ bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char 
   return TestFile(files, name, normal, readMode) == kDosOk;
 }
 
-std::string ShortName(std::string_view path) {
-  std::string name(path.substr(0, kMaxFileName));
+int TestOpen(FileSystem& files, std::string_view name, OpenMode mode) {
+  std::unique_ptr<File> file;
+  const int error = files.Open(name, mode, file);
+  if (error == kDosOk) {
+    // A file that opened but does not close is a fault nobody expects.
+    if (int closeError = file->Close(); closeError != kDosOk) Fail(closeError);
+  }
+  return error;
+}
+
+std::string ShortName(std::string_view path, std::size_t most, std::size_t cut) {
+  std::string name(path.substr(0, cut));
   if (std::size_t at = name.find_last_of('\\'); at != std::string::npos) name.erase(0, at + 1);
   if (std::size_t at = name.find_last_of('/'); at != std::string::npos) name.erase(0, at + 1);
   if (std::size_t at = name.find(':'); at != std::string::npos) name.erase(0, at + 1);
   for (char& c : name) c = UpperAscii(c);
-  CutTo(name, 12);
+  CutTo(name, most);
   return name;
 }
 

@@ -30,6 +30,9 @@ inline constexpr int kPrepNotFound = 3;
 // A reader that never writes the file may test it with `readMode` kReadOnly (or
 // kReadExclusive), so that a read-only file passes.
 int TestFile(FileSystem& files, std::string_view name, char mode, OpenMode readMode = OpenMode::kReadWrite);
+// Opens the file by its whole name in `mode` and closes it again at once; the
+// error of the open.  TestFile's R is this on the name cut to kMaxFileName.
+int TestOpen(FileSystem& files, std::string_view name, OpenMode mode);
 
 // Asks for a file name when `name` is empty, appends `defaultExtension` when the
 // name has no dot anywhere, and tests the file.  `name` comes back as tested.
@@ -49,8 +52,10 @@ bool FileExists(FileSystem& files, std::string_view name);
 bool FileAvailable(Console& con, FileSystem& files, std::string_view name, char mode,
                    OpenMode readMode = OpenMode::kReadWrite);
 
-// The bare file name of a path, upper-cased, at most 12 characters:
-// "A:\PUZZLES\week1.xwd" gives "WEEK1.XWD".
-std::string ShortName(std::string_view path);
+// The bare file name of a path, upper-cased, at most `most` characters (12 by
+// default): the path is cut to `cut` characters, then everything up to the last
+// "\" or "/" and a drive's ":" is dropped.  "A:\PUZZLES\week1.xwd" gives
+// "WEEK1.XWD".
+std::string ShortName(std::string_view path, std::size_t most = 12, std::size_t cut = kMaxFileName);
 
 }  // namespace host

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/main/command_line.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "crossword/exchange/exchange_grid.h"
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/commands/exchange_grid.h"
 #include "crossword/output/output.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
 
 namespace fuzz_import {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "crossword/exchange/ipuz_format.h"
+#include "crossword/commands/ipuz_format.h"
 #include "fuzz/import_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

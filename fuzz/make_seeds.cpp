@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "crossword/exchange/exchange_grid.h"
-#include "crossword/exchange/ipuz_format.h"
-#include "crossword/exchange/puz_format.h"
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/commands/exchange_grid.h"
+#include "crossword/commands/ipuz_format.h"
+#include "crossword/commands/puz_format.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crossword/exchange/puz_format.h"
+#include "crossword/commands/puz_format.h"
 #include "fuzz/import_checks.h"
 
 namespace {

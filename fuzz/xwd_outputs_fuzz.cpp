@@ -15,9 +15,9 @@
 
 #include "common/scripted_terminal.h"
 #include "crossword/editor/editor.h"
-#include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/exchange/puzzle_check.h"
 #include "crossword/output/output.h"
+#include "crossword/puzzle/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_check.h"
 #include "crossword/screen/colour_mode.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/fatal.h"
+#include "common/file_prompt.h"
 #include "common/posix_file_system.h"
 
 namespace folium {
@@ -70,18 +71,6 @@ Parameter Classify(host::FileSystem& files, std::string_view parameter) {
   if (StartsWith(upper, "/D")) return Parameter::kDisplay;
   if (StartsWith(upper, "/")) return Parameter::kHelp;
   return Parameter::kFileName;
-}
-
-// Opens the file for reading only, failing while another program holds it locked,
-// and closes it again at once.
-int TestFile(host::FileSystem& files, std::string_view name) {
-  std::unique_ptr<host::File> file;
-  const int error = files.Open(name, host::OpenMode::kReadExclusive, file);
-  if (error == host::kDosOk) {
-    // A file that opened but does not close is a fault nobody expects.
-    if (int closeError = file->Close(); closeError != host::kDosOk) host::Fail(closeError);
-  }
-  return error;
 }
 
 }  // namespace
@@ -158,7 +147,8 @@ bool ParseCommandLine(FoliumRun& run, const std::vector<std::string>& parameters
 bool CheckFile(FoliumRun& run, std::unique_ptr<host::File>& inFile) {
   const std::string& name = run.state.FileSpec;
   inFile.reset();
-  if (!name.empty() && TestFile(run.host.files, name) == host::kDosOk &&
+  // Read only, failing while another program holds the file locked.
+  if (!name.empty() && host::TestOpen(run.host.files, name, host::OpenMode::kReadExclusive) == host::kDosOk &&
       run.host.files.Open(name, host::OpenMode::kReadOnly, inFile) == host::kDosOk)
     return true;
   inFile.reset();
@@ -190,13 +180,7 @@ std::string ReadFailureLine(const FoliumRun& run, int error) {
 }
 
 std::string ShortName(std::string_view path) {
-  std::string name(path.substr(0, kParameterLength));
-  if (std::size_t at = name.find_last_of('\\'); at != std::string::npos) name.erase(0, at + 1);
-  if (std::size_t at = name.find_last_of('/'); at != std::string::npos) name.erase(0, at + 1);
-  if (std::size_t at = name.find(':'); at != std::string::npos) name.erase(0, at + 1);
-  name = Upper(name);
-  if (name.size() > 15) name.resize(15);
-  return name;
+  return host::ShortName(path, 15, kParameterLength);
 }
 
 int RunFolium(FoliumHost& services, const std::vector<std::string>& parameters) {

@@ -95,4 +95,22 @@ bool OpenDraft(const ComposeRequest& request, const host::PosixFileSystem& files
   return true;
 }
 
+const CommandEntry kComposeCommand = {
+    "compose",
+    "on the terminal: build a puzzle cell by cell, with fills and undo",
+    "lexigrid compose --size 15 weekend.ipuz",
+    compose::kComposeUsage,
+    "Opens a full-screen editor of one puzzle: letters typed into the cells, blocks\n"
+    "placed with their symmetric partner, the words of a list that fit the current\n"
+    "entry, fills of the empty cells, clues, and undo.  F1 on the screen shows the\n"
+    "keys.  A draft is saved as an ipuz file; a puzzle file (.xwd) is written only\n"
+    "from a complete grid the check finds no error in.\n"
+    "\n"
+    "  --size N     start a new puzzle of N x N cells (3 to 23; 13 to 23 for .xwd);\n"
+    "               PUZZLE must not exist yet\n"
+    "  --list FILE  the word list (one word a line, WORD;SCORE allowed); by\n"
+    "               default the user's $XDG_DATA_HOME/lexigrid/words.txt, then\n"
+    "               the system's English list\n",
+    nullptr};
+
 }  // namespace lexigrid::compose

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crossword/commands/command_support.h"
 #include "crossword/compose/draft_document.h"
 #include "crossword/compose/draft_grid.h"
 
@@ -20,6 +21,10 @@ namespace lexigrid::compose {
 
 inline constexpr std::string_view kComposeUsage =
     "Usage: lexigrid compose [--size N] [--list FILE] PUZZLE.ipuz|PUZZLE.xwd";
+
+// The entry of the command line's table; its run is null, as the command takes
+// the terminal.
+extern const CommandEntry kComposeCommand;
 
 struct ComposeRequest {
   std::string path;                 // the host path of the puzzle

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "common/cp437.h"
-#include "crossword/exchange/exchange_grid.h"
-#include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/exchange/puzzle_check.h"
+#include "crossword/commands/exchange_grid.h"
+#include "crossword/puzzle/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_check.h"
 
 namespace lexigrid::compose {
 namespace {

@@ -3,108 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "common/cp437.h"
 #include "common/host_files.h"
 #include "common/posix_file_system.h"
-#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/main/spine.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 
 namespace lexigrid {
 namespace {
 
-int RunPrint(const CommandArgs& args, std::FILE* out, std::FILE* err) {
-  return PrintCommand(args, out, err);
-}
-
-constexpr std::array<CommandEntry, 6> kCommands = {{
-    {"check", "report what is wrong with a puzzle's grid and clues", "lexigrid check weekend.xwd",
-     "Usage: lexigrid check PUZZLE.XWD",
-     "Reports what is wrong with a puzzle, one line each on standard error, by row\n"
-     "and column and by the words' numbers as the printed blank shows them.\n"
-     "Errors: letters that two words disagree on, runs of two or more letters that\n"
-     "are not exactly one word, words of one letter, damaged records.  Warnings:\n"
-     "words without a clue, answers used twice, white cells in more than one piece,\n"
-     "black squares neither laterally nor diagonally symmetric, more than 218\n"
-     "numbered cells.\n"
-     "Exit status 0 without errors (warnings allowed), 1 with errors, 2 when the\n"
-     "file cannot be read or holds no puzzle.\n",
-     CheckCommand},
-    {"export", "write a puzzle as an Across Lite .puz or an ipuz file",
-     "lexigrid export weekend.xwd weekend.puz",
-     "Usage: lexigrid export [--format puz|ipuz] [--author TEXT] [--copyright TEXT] [--force] PUZZLE.XWD "
-     "OUT.puz|OUT.ipuz",
-     "Writes the puzzle for other crossword programs.  A puzzle in which the check\n"
-     "finds errors is not exported; its errors are told.\n"
-     "\n"
-     "  --format puz|ipuz  the kind of file to write; by default OUT's extension\n"
-     "  --author TEXT      the author the file names\n"
-     "  --copyright TEXT   the copyright notice the file carries\n"
-     "  --force            replace OUT when it exists\n"
-     "OUT \"-\" writes to standard output.\n",
-     ExportCommand},
-    {"import", "make a puzzle file of a .puz or an ipuz crossword", "lexigrid import weekend.puz weekend.xwd",
-     "Usage: lexigrid import [--force] IN.puz|IN.ipuz OUT.XWD",
-     "Reads an Across Lite .puz file or an ipuz crossword into a puzzle file: every\n"
-     "run of two or more letter cells becomes a word with its clue.\n"
-     "\n"
-     "  --force  replace OUT.XWD when it exists\n"
-     "OUT.XWD \"-\" writes to standard output.\n",
-     ImportCommand},
-    {"print", "print the blanks, the clue lists or the word lists",
-     "lexigrid print weekend.xwd --output clues -o clues.txt",
-     "Usage: lexigrid print PUZZLE.XWD [--output blank|solution|clues|words]... "
-     "[--printer draft|ibm-small|ibm-large|hpl-small|hpl-large] [-o FILE [--force]]",
-     "Makes the outputs of the output menu and the word lists without a screen, the\n"
-     "same bytes as the program prints.  Errors the check finds are told as\n"
-     "warnings, and the output is made all the same.\n"
-     "\n"
-     "  --output WHAT   blank (the puzzle blank), solution (the completed blank),\n"
-     "                  clues (the numbered clue lists) or words (the word lists);\n"
-     "                  may be given more than once; blank and clues by default\n"
-     "  --printer TYPE  the printer the blanks are laid out for; by default the one\n"
-     "                  chosen in the program\n"
-     "  -o FILE         write to FILE (\"-\": standard output), not to the printer\n"
-     "  --force         let FILE replace a puzzle file\n",
-     RunPrint},
-    {"pdf", "write a puzzle as a PDF document for the solver", "lexigrid pdf weekend.xwd weekend.pdf",
-     "Usage: lexigrid pdf PUZZLE.XWD OUT.pdf [--solution] [--paper a4|letter] [--force]",
-     "Writes the puzzle blank and the numbered clues as a PDF document.  Errors the\n"
-     "check finds are told as warnings, and the document is made all the same.\n"
-     "\n"
-     "  --solution      add the completed blank on a page of its own\n"
-     "  --paper a4|letter  the paper size; by default the locale's\n"
-     "  --force         let OUT.pdf replace a puzzle file\n"
-     "OUT.pdf \"-\" writes to standard output.\n",
-     PdfCommand},
-    {"compose", "on the terminal: build a puzzle cell by cell, with fills and undo",
-     "lexigrid compose --size 15 weekend.ipuz", compose::kComposeUsage,
-     "Opens a full-screen editor of one puzzle: letters typed into the cells, blocks\n"
-     "placed with their symmetric partner, the words of a list that fit the current\n"
-     "entry, fills of the empty cells, clues, and undo.  F1 on the screen shows the\n"
-     "keys.  A draft is saved as an ipuz file; a puzzle file (.xwd) is written only\n"
-     "from a complete grid the check finds no error in.\n"
-     "\n"
-     "  --size N     start a new puzzle of N x N cells (3 to 23; 13 to 23 for .xwd);\n"
-     "               PUZZLE must not exist yet\n"
-     "  --list FILE  the word list (one word a line, WORD;SCORE allowed); by\n"
-     "               default the user's $XDG_DATA_HOME/lexigrid/words.txt, then\n"
-     "               the system's English list\n",
-     nullptr},
-}};
+// The commands, in the order --help lists them.
+const std::array<std::reference_wrapper<const CommandEntry>, 6> kCommands = {
+    kCheckCommand, kExportCommand, kImportCommand, kPrintCommand, kPdfCommand, compose::kComposeCommand};
 
 constexpr std::string_view kVersion = "Lexigrid ";
 
 void Put(std::FILE* to, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), to);
-}
-
-int UsageError(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "error: %s\n", problem.c_str());
-  Put(err, kUsageLine);
-  Put(err, "\n");
-  return 2;
 }
 
 std::string Quoted(const std::string& text) {
@@ -166,7 +84,7 @@ CommandLine Open(std::optional<std::string> puzzle) {
 
 }  // namespace
 
-std::span<const CommandEntry> CommandTable() {
+std::span<const std::reference_wrapper<const CommandEntry>> CommandTable() {
   return kCommands;
 }
 
@@ -185,13 +103,13 @@ CommandLine RunCommandLine(const std::vector<std::string>& given, std::FILE* out
       return Done(0);
     }
     const CommandEntry* command = FindCommand(args[1]);
-    if (command == nullptr) return Done(UsageError(err, "unknown command " + Quoted(args[1])));
-    if (args.size() > 2) return Done(UsageError(err, "unexpected argument " + Quoted(args[2])));
+    if (command == nullptr) return Done(UsageError(err, "unknown command " + Quoted(args[1]), kUsageLine));
+    if (args.size() > 2) return Done(UsageError(err, "unexpected argument " + Quoted(args[2]), kUsageLine));
     ShowCommandHelp(*command, out);
     return Done(0);
   }
   if (first == "--version") {
-    if (args.size() > 1) return Done(UsageError(err, "unexpected argument " + Quoted(args[1])));
+    if (args.size() > 1) return Done(UsageError(err, "unexpected argument " + Quoted(args[1]), kUsageLine));
     Put(out, std::string(kVersion) + std::string(kVersionLabel) + "\n");
     return Done(0);
   }
@@ -220,16 +138,17 @@ CommandLine RunCommandLine(const std::vector<std::string>& given, std::FILE* out
   if (first == "--") {
     at = 1;
   } else if (first.size() > 1 && first[0] == '-') {
-    return Done(UsageError(err, "unknown option " + Quoted(first)));
+    return Done(UsageError(err, "unknown option " + Quoted(first), kUsageLine));
   }
-  if (at == args.size()) return Done(UsageError(err, "no puzzle file named after \"--\""));
+  if (at == args.size()) return Done(UsageError(err, "no puzzle file named after \"--\"", kUsageLine));
   const std::string& puzzle = args[at];
-  if (at == 0 && !LooksLikeFile(puzzle)) return Done(UsageError(err, "unknown command " + Quoted(puzzle)));
+  if (at == 0 && !LooksLikeFile(puzzle))
+    return Done(UsageError(err, "unknown command " + Quoted(puzzle), kUsageLine));
   if (at + 1 < args.size()) {
     const std::string& extra = args[at + 1];
     if (at == 0 && extra.size() > 1 && extra[0] == '-')
-      return Done(UsageError(err, "unknown option " + Quoted(extra)));
-    return Done(UsageError(err, "more than one puzzle file: " + Quoted(extra)));
+      return Done(UsageError(err, "unknown option " + Quoted(extra), kUsageLine));
+    return Done(UsageError(err, "more than one puzzle file: " + Quoted(extra), kUsageLine));
   }
   return Open(puzzle);
 }

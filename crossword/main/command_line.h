@@ -4,14 +4,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "crossword/commands/commands.h"
 #include "crossword/compose/compose_command.h"
-#include "crossword/exchange/commands.h"
 #include "crossword/main/lexigrid.h"
 
 namespace host {
@@ -20,19 +21,8 @@ class PosixFileSystem;
 
 namespace lexigrid {
 
-struct CommandEntry {
-  std::string_view name;
-  std::string_view summary;  // a line for the program's --help
-  std::string_view example;
-  std::string_view usage;  // the usage line, as the command's own usage errors give it
-  std::string_view help;   // what COMMAND --help shows after the usage line
-  // Null for a command that takes the terminal: its arguments go back to the
-  // entry point in CommandLine.
-  int (*run)(const CommandArgs& args, std::FILE* out, std::FILE* err);
-};
-
 // The commands, in the order --help lists them.
-std::span<const CommandEntry> CommandTable();
+std::span<const std::reference_wrapper<const CommandEntry>> CommandTable();
 
 inline constexpr std::string_view kUsageLine =
     "Usage: lexigrid [PUZZLE.XWD | COMMAND ARGUMENTS... | --help | --version]";

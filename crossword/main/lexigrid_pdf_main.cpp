@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/host_files.h"
-#include "crossword/exchange/commands.h"
+#include "crossword/commands/commands.h"
 
 int main(int argc, char** argv) {
   // A write past the file-size limit fails like a full disk and is told as

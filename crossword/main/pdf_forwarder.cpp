@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/program_files.h"
-#include "crossword/exchange/commands.h"
+#include "crossword/commands/commands.h"
 
 namespace lexigrid {
 namespace {

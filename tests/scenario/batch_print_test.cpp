@@ -9,7 +9,7 @@
 
 #include "common/printer_device.h"
 #include "common/settings_store.h"
-#include "crossword/exchange/commands.h"
+#include "crossword/commands/commands.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/lexigrid_run.h"
 #include "tests/support/xwd_bytes.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/posix_file_system.h"
-#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/main/spine.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/lexigrid_run.h"
 #include "tests/support/scratch_dir.h"

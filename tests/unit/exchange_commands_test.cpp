@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/commands/commands.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/exchange_fixtures.h"
 #include "tests/support/scratch_dir.h"

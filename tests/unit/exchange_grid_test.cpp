@@ -1,4 +1,4 @@
-#include "crossword/exchange/exchange_grid.h"
+#include "crossword/commands/exchange_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "common/scripted_terminal.h"
+#include "crossword/commands/exchange_grid.h"
+#include "crossword/commands/ipuz_format.h"
+#include "crossword/commands/puz_format.h"
 #include "crossword/editor/editor.h"
-#include "crossword/exchange/exchange_grid.h"
-#include "crossword/exchange/ipuz_format.h"
-#include "crossword/exchange/puz_format.h"
-#include "crossword/exchange/puzzle_bytes.h"
 #include "crossword/output/output.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/screen/colour_mode.h"
 #include "tests/support/exchange_fixtures.h"
 #include "tests/support/scratch_dir.h"

@@ -1,4 +1,4 @@
-#include "crossword/exchange/ipuz_format.h"
+#include "crossword/commands/ipuz_format.h"
 
 #include <gtest/gtest.h>
 

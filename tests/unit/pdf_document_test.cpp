@@ -4,7 +4,7 @@
 // `lexigrid pdf`: usage errors, failures, standard output and the paper the
 // locale asks for.
 
-#include "crossword/exchange/pdf_document.h"
+#include "crossword/commands/pdf_document.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/exchange/puzzle_check.h"
+#include "crossword/commands/commands.h"
+#include "crossword/puzzle/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_check.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"

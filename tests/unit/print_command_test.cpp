@@ -4,7 +4,7 @@
 // their kinds, usage errors and failures.  That the bytes are those of the
 // interactive program is the scenario test's part (batch_print_test.cpp).
 
-#include "crossword/exchange/print_command.h"
+#include "crossword/commands/print_command.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 
 #include "common/printer_device.h"
 #include "common/settings_store.h"
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/exchange/puzzle_check.h"
+#include "crossword/commands/commands.h"
+#include "crossword/puzzle/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_check.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"

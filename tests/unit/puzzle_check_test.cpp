@@ -1,4 +1,4 @@
-#include "crossword/exchange/puzzle_check.h"
+#include "crossword/puzzle/puzzle_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/commands.h"
+#include "crossword/commands/commands.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"

@@ -1,4 +1,4 @@
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 
 #include <algorithm>
 #include <cstring>

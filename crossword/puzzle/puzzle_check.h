@@ -5,7 +5,6 @@
 // pieces, an asymmetric pattern, more numbers than the printed blank counts).
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,6 @@ std::vector<CheckFinding> CheckPuzzle(const PuzzleState& state);
 
 // The finding as one line without its end: "error: ..." or "warning: ...".
 std::string FindingLine(const CheckFinding& finding);
-
-// Writes every finding as its line to `to`, gathered into large pieces rather
-// than a write each, all of them on the stream before the call returns.  True
-// when one of them is an error.
-bool WriteFindings(const std::vector<CheckFinding>& findings, std::FILE* to);
 
 // Most numbers a cell of the printed blank holds.
 inline constexpr int kMaxNumberedCells = 218;

@@ -5,27 +5,11 @@
 #include <string>
 
 #include "common/host_files.h"
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/pdf_document.h"
-#include "crossword/exchange/print_command.h"
+#include "crossword/commands/command_support.h"
+#include "crossword/commands/commands.h"
+#include "crossword/commands/pdf_document.h"
 
 namespace lexigrid {
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: lexigrid pdf PUZZLE.XWD OUT.pdf [--solution] [--paper a4|letter] [--force]";
-
-int UsageError(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "error: %s\n%s\n", problem.c_str(), kUsage);
-  return 2;
-}
-
-int Failure(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "error: %s\n", problem.c_str());
-  return 1;
-}
-
-}  // namespace
 
 int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   std::vector<std::string> files;
@@ -50,20 +34,21 @@ int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return UsageError(err, "--paper needs a value");
+        return UsageError(err, "--paper needs a value", kPdfCommand.usage);
       }
-      if (paperGiven) return UsageError(err, "--paper given twice");
+      if (paperGiven) return UsageError(err, "--paper given twice", kPdfCommand.usage);
       if (value != "a4" && value != "letter")
-        return UsageError(err, "unknown paper \"" + value + "\" (a4 or letter)");
+        return UsageError(err, "unknown paper \"" + value + "\" (a4 or letter)", kPdfCommand.usage);
       options.paper = value == "letter" ? Paper::kLetter : Paper::kA4;
       paperGiven = true;
     } else {
-      return UsageError(err, "unknown option \"" + arg + "\"");
+      return UsageError(err, "unknown option \"" + arg + "\"", kPdfCommand.usage);
     }
   }
-  if (files.empty()) return UsageError(err, "no puzzle file named");
-  if (files.size() == 1) return UsageError(err, "no output file named");
-  if (files.size() > 2) return UsageError(err, "too many file names: \"" + files[2] + "\"");
+  if (files.empty()) return UsageError(err, "no puzzle file named", kPdfCommand.usage);
+  if (files.size() == 1) return UsageError(err, "no output file named", kPdfCommand.usage);
+  if (files.size() > 2)
+    return UsageError(err, "too many file names: \"" + files[2] + "\"", kPdfCommand.usage);
   if (!paperGiven) options.paper = LocalePaper();
 
   if (const int refused = GuardOutput(files[0], files[1], force, ForceFor::kPuzzle, err)) return refused;

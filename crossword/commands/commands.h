@@ -1,13 +1,11 @@
-// The commands of Lexigrid's command line beyond the interactive program.  Each
-// takes its arguments after the command's name, writes its report to `out` and
-// its errors and warnings to `err`, one line each, and returns the exit status:
-// 0 success, 1 the work failed (or the check found errors), 2 a usage error.
-// None needs a terminal and none touches the stored settings.
+// The commands of Lexigrid's command line beyond the interactive program, each
+// with its entry (name, usage line, help and run function) in a file of its
+// own; the command line's table lists the entries.
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <vector>
+
+#include "crossword/commands/command_support.h"
 
 namespace host {
 class PrinterDevice;
@@ -16,7 +14,11 @@ class SettingsStore;
 
 namespace lexigrid {
 
-using CommandArgs = std::vector<std::string>;
+extern const CommandEntry kCheckCommand;
+extern const CommandEntry kExportCommand;
+extern const CommandEntry kImportCommand;
+extern const CommandEntry kPrintCommand;
+extern const CommandEntry kPdfCommand;
 
 int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
 int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);

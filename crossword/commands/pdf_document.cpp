@@ -6,7 +6,7 @@
 // columns; the clues run on through the columns of further pages.  The
 // completed blank, when asked for, has the last page to itself.
 
-#include "crossword/exchange/pdf_document.h"
+#include "crossword/commands/pdf_document.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

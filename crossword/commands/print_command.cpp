@@ -7,7 +7,7 @@
 // interactive program sends it as: the blanks of the four printer languages
 // raw, the draft blanks, the clue lists and the word lists as text.
 
-#include "crossword/exchange/print_command.h"
+#include "crossword/commands/print_command.h"
 
 #include <array>
 #include <string>
@@ -19,14 +19,13 @@
 #include "common/printer_device.h"
 #include "common/settings_file.h"
 #include "common/settings_store.h"
-#include "crossword/exchange/puzzle_bytes.h"
-#include "crossword/exchange/puzzle_check.h"
-#include "crossword/output/output.h"
+#include "crossword/commands/commands.h"
+#include "crossword/output/renderers.h"
 
 namespace lexigrid {
 namespace {
 
-constexpr const char* kUsage =
+constexpr std::string_view kUsage =
     "Usage: lexigrid print PUZZLE.XWD [--output blank|solution|clues|words]... "
     "[--printer draft|ibm-small|ibm-large|hpl-small|hpl-large] [-o FILE [--force]]";
 
@@ -54,16 +53,6 @@ struct PrintRequest {
   std::optional<std::string> file;  // -o; "-" is standard output
   bool force = false;               // -o may replace a puzzle file
 };
-
-int UsageError(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "error: %s\n%s\n", problem.c_str(), kUsage);
-  return 2;
-}
-
-int Failure(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "error: %s\n", problem.c_str());
-  return 1;
-}
 
 // Parses the arguments; a usage problem leaves `problem` set.
 bool ParseArguments(const CommandArgs& args, PrintRequest& request, std::string& problem) {
@@ -180,64 +169,6 @@ host::PrintKind KindOf(const PuzzleState& state, Output output) {
 
 }  // namespace
 
-std::string NotAPuzzleLine(const std::string& path, const PuzzleLoad& load) {
-  return "not a Lexigrid puzzle: " + path + ": " + load.notPuzzle;
-}
-
-int ReadPuzzleFile(const std::string& path, PuzzleState& state, std::FILE* err, bool withMoveList) {
-  std::string reason;
-  PuzzleLoad load;
-  if (!LoadHostPuzzle(path, state, load, reason, withMoveList)) {
-    std::fprintf(err, "error: cannot read %s: %s\n", path.c_str(), reason.c_str());
-    return 1;
-  }
-  if (!load.Loaded()) {
-    std::fprintf(err, "error: %s\n", NotAPuzzleLine(path, load).c_str());
-    return 2;
-  }
-  return 0;
-}
-
-int GuardOutput(const std::string& input, const std::string& output, bool force, ForceFor rule,
-                std::FILE* err) {
-  if (output == "-") return 0;
-  if (host::SameHostFile(input, output)) {
-    std::fprintf(err, "error: %s is the input file %s; an output never replaces its input\n", output.c_str(),
-                 input.c_str());
-    return 2;
-  }
-  switch (host::HostTargetOf(output)) {
-    case host::HostTarget::kNone:
-    case host::HostTarget::kDevice:
-      return 0;
-    case host::HostTarget::kDirectory:
-      std::fprintf(err, "error: cannot write %s: Is a directory\n", output.c_str());
-      return 1;
-    case host::HostTarget::kRefused:
-      std::fprintf(err, "error: cannot write %s: not a regular file or a device\n", output.c_str());
-      return 1;
-    case host::HostTarget::kRegular:
-      break;
-  }
-  if (force) return 0;
-  if (rule == ForceFor::kAnyFile) {
-    std::fprintf(err, "error: %s exists; give --force to replace it\n", output.c_str());
-    return 1;
-  }
-  std::string bytes, reason;
-  PuzzleState probe;
-  if (host::ReadHostFile(output, bytes, reason) && PuzzleFromBytes(bytes, probe).Loaded()) {
-    std::fprintf(err, "error: %s holds a Lexigrid puzzle; give --force to replace it\n", output.c_str());
-    return 1;
-  }
-  return 0;
-}
-
-void WarnOfCheckErrors(const PuzzleState& state, std::FILE* err) {
-  for (const CheckFinding& finding : CheckPuzzle(state))
-    if (finding.error) std::fprintf(err, "warning: %s\n", finding.text.c_str());
-}
-
 std::optional<std::uint8_t> PrinterTypeNamed(std::string_view name) {
   for (std::size_t i = 0; i < kPrinterNames.size(); ++i)
     if (name == kPrinterNames[i]) return static_cast<std::uint8_t>(i);
@@ -248,7 +179,7 @@ int PrintCommand(const CommandArgs& args, std::FILE* out, std::FILE* err, host::
                  host::SettingsStore& settings) {
   PrintRequest request;
   std::string problem;
-  if (!ParseArguments(args, request, problem)) return UsageError(err, problem);
+  if (!ParseArguments(args, request, problem)) return UsageError(err, problem, kUsage);
 
   PuzzleState state;
   // The printer the interactive program would print for, unless one is named.
@@ -297,5 +228,31 @@ int PrintCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
   host::SettingsStore& settings = stored.Path().empty() ? static_cast<host::SettingsStore&>(none) : stored;
   return PrintCommand(args, out, err, printer, settings);
 }
+
+namespace {
+
+int RunPrint(const CommandArgs& args, std::FILE* out, std::FILE* err) {
+  return PrintCommand(args, out, err);
+}
+
+}  // namespace
+
+const CommandEntry kPrintCommand = {
+    "print",
+    "print the blanks, the clue lists or the word lists",
+    "lexigrid print weekend.xwd --output clues -o clues.txt",
+    kUsage,
+    "Makes the outputs of the output menu and the word lists without a screen, the\n"
+    "same bytes as the program prints.  Errors the check finds are told as\n"
+    "warnings, and the output is made all the same.\n"
+    "\n"
+    "  --output WHAT   blank (the puzzle blank), solution (the completed blank),\n"
+    "                  clues (the numbered clue lists) or words (the word lists);\n"
+    "                  may be given more than once; blank and clues by default\n"
+    "  --printer TYPE  the printer the blanks are laid out for; by default the one\n"
+    "                  chosen in the program\n"
+    "  -o FILE         write to FILE (\"-\": standard output), not to the printer\n"
+    "  --force         let FILE replace a puzzle file\n",
+    RunPrint};
 
 }  // namespace lexigrid

@@ -1,4 +1,4 @@
-#include "crossword/exchange/puz_format.h"
+#include "crossword/commands/puz_format.h"
 
 #include <map>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "crossword/exchange/exchange_grid.h"
+#include "crossword/commands/exchange_grid.h"
 
 namespace lexigrid {
 

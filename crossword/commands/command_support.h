@@ -1,17 +1,40 @@
-// `lexigrid print`, and what it shares with `lexigrid pdf`: reading the puzzle a
-// command line names and telling the check's errors before the output is made.
+// What every command of the command line is made of: its entry in the table,
+// and the pieces all of them tell their problems and read their puzzles with.
+// A command takes its arguments after its name, writes its report to `out` and
+// its errors and warnings to `err`, one line each, and returns the exit status:
+// 0 success, 1 the work failed (or the check found errors), 2 a usage error.
+// None needs a terminal and none touches the stored settings.
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "crossword/exchange/commands.h"
+#include "crossword/puzzle/puzzle_check.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/puzzle/xwd_file.h"
 
 namespace lexigrid {
+
+using CommandArgs = std::vector<std::string>;
+
+// One command as the command line lists it.
+struct CommandEntry {
+  std::string_view name;
+  std::string_view summary;  // a line for the program's --help
+  std::string_view example;
+  std::string_view usage;  // the usage line, as the command's own usage errors give it
+  std::string_view help;   // what COMMAND --help shows after the usage line
+  // Null for a command that takes the terminal: its arguments go back to the
+  // entry point in CommandLine.
+  int (*run)(const CommandArgs& args, std::FILE* out, std::FILE* err);
+};
+
+// A usage error: "error: " and the problem, then the usage line; status 2.
+int UsageError(std::FILE* err, const std::string& problem, std::string_view usage);
+// The work failed: "error: " and the problem; status 1.
+int Failure(std::FILE* err, const std::string& problem);
 
 // Reads the puzzle file at a host path into `state`.  Returns 0, or the exit
 // status with the problem told in one line on `err`: 1 for a file that cannot be
@@ -43,8 +66,9 @@ int GuardOutput(const std::string& input, const std::string& output, bool force,
 // the check's own warnings are not repeated.
 void WarnOfCheckErrors(const PuzzleState& state, std::FILE* err);
 
-// The printer type a --printer value names: draft, ibm-small, ibm-large,
-// hpl-small or hpl-large.
-std::optional<std::uint8_t> PrinterTypeNamed(std::string_view name);
+// Writes every finding as its line to `to`, gathered into large pieces rather
+// than a write each, all of them on the stream before the call returns.  True
+// when one of them is an error.
+bool WriteFindings(const std::vector<CheckFinding>& findings, std::FILE* to);
 
 }  // namespace lexigrid

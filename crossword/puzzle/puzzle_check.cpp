@@ -1,4 +1,4 @@
-#include "crossword/exchange/puzzle_check.h"
+#include "crossword/puzzle/puzzle_check.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "common/cp437.h"
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/print_command.h"
 #include "crossword/puzzle/numbering.h"
 
 namespace lexigrid {
@@ -411,56 +409,7 @@ class Checker {
   std::vector<Located> found_;
 };
 
-constexpr const char* kCheckUsage = "Usage: lexigrid check PUZZLE.XWD";
-
-int CheckUsageError(std::FILE* err, const std::string& problem) {
-  std::fprintf(err, "error: %s\n%s\n", problem.c_str(), kCheckUsage);
-  return 2;
-}
-
 }  // namespace
-
-int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
-  static_cast<void>(out);  // the findings are errors and warnings: all on `err`
-  std::vector<std::string> files;
-  bool optionsEnd = false;
-  for (const std::string& arg : args) {
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnd = true;
-    } else {
-      return CheckUsageError(err, "unknown option \"" + arg + "\"");
-    }
-  }
-  if (files.empty()) return CheckUsageError(err, "no puzzle file named");
-  if (files.size() > 1) return CheckUsageError(err, "more than one puzzle file: \"" + files[1] + "\"");
-
-  // The file is read in pieces straight into the puzzle, never held whole, and
-  // the move list, which the check does not look at, is not kept.
-  PuzzleState state;
-  if (ReadPuzzleFile(files[0], state, err, false) != 0) return 2;
-  return WriteFindings(CheckPuzzle(state), err) ? 1 : 0;
-}
-
-bool WriteFindings(const std::vector<CheckFinding>& findings, std::FILE* to) {
-  constexpr std::size_t kPiece = std::size_t{1} << 16;
-  std::string piece;
-  bool errors = false;
-  for (const CheckFinding& finding : findings) {
-    errors = errors || finding.error;
-    piece += finding.error ? "error: " : "warning: ";
-    piece += finding.text;
-    piece += '\n';
-    if (piece.size() >= kPiece) {
-      std::fwrite(piece.data(), 1, piece.size(), to);
-      piece.clear();
-    }
-  }
-  std::fwrite(piece.data(), 1, piece.size(), to);
-  std::fflush(to);
-  return errors;
-}
 
 std::vector<CheckFinding> CheckPuzzle(const PuzzleState& state) {
   return Checker(state).Run();
