@@ -74,6 +74,14 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
+// The letters of code page 437: the ASCII ones, the accented Latin letters and
+// the Greek ones.
+bool IsLetter(std::uint8_t byte) {
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
+  return (byte >= 0x80 && byte <= 0x9A) || (byte >= 0xA0 && byte <= 0xA5) || (byte >= 0xE0 && byte <= 0xEB) ||
+         byte == 0xED || byte == 0xEE;
+}
+
 struct Located {
   int row, col;
   CheckFinding finding;
@@ -96,7 +104,10 @@ class Checker {
   }
 
   std::vector<CheckFinding> Run() {
-    for (const Word& w : words_) CheckRecord(w);
+    for (const Word& w : words_) {
+      CheckRecord(w);
+      CheckCharacters(w);
+    }
     for (int r = 1; r <= size_; ++r)
       for (int c = 1; c <= size_; ++c) CheckLetters(r, c);
     for (int line = 1; line <= size_; ++line) {
@@ -159,6 +170,30 @@ class Checker {
     } else if (w.len == 1 && w.inGrid) {
       Report(true, w.row, w.col, Name(w) + " is a word of one letter");
     }
+  }
+
+  // A word is letters.  A blank would print as an empty white square and be
+  // no answer at all; a digit or a symbol is a matter for the setter.  Each
+  // is told at its first cell.
+  void CheckCharacters(const Word& w) {
+    int blankAt = -1, otherAt = -1;
+    std::string others;
+    for (int i = 0; i < w.letters; ++i) {
+      const std::uint8_t ch = w.LetterAt(i);
+      if (IsLetter(ch)) continue;
+      if (ch == ' ') {
+        if (blankAt < 0) blankAt = i;
+        continue;
+      }
+      if (otherAt < 0) otherAt = i;
+      const std::string quoted = "\"" + Glyph(ch) + "\"";
+      if (others.find(quoted) == std::string::npos) others += (others.empty() ? "" : ", ") + quoted;
+    }
+    if (blankAt >= 0)
+      Report(true, w.RowAt(blankAt), w.ColAt(blankAt),
+             Name(w) + " holds a blank, which prints as an empty white square");
+    if (otherAt >= 0)
+      Report(false, w.RowAt(otherAt), w.ColAt(otherAt), Name(w) + " holds what is no letter: " + others);
   }
 
   // Words that put different letters into one cell; each is held against the

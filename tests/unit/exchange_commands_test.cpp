@@ -199,6 +199,21 @@ TEST_F(ExchangeCommandsTest, RefusesAPuzzleWithCheckErrors) {
   }
 }
 
+TEST_F(ExchangeCommandsTest, RefusesAWordWithABlank) {
+  // ICE CR typed as a word: its blank would be a space in the .puz solution.
+  ScratchDir::WriteBytes("ice.xwd", XwdHeader(13, "ICE") + XwdRecord('A', 1, 1, 6, "ICE CR", "Dessert"));
+  for (const char* target : {"ice.puz", "ice.ipuz"}) {
+    const Result r = Export({"ice.xwd", target});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(
+        r.err.find("error: row 1, column 4: 1 across ICE CR holds a blank, which prints as an empty white "
+                   "square\n"),
+        std::string::npos)
+        << r.err;
+    EXPECT_FALSE(Exists(target));
+  }
+}
+
 TEST_F(ExchangeCommandsTest, RefusesWhatTheFormatCannotHold) {
   // Two across words end to end read as one six-letter word anywhere else.
   ScratchDir::WriteBytes("joined.xwd", XwdHeader(13, "J") + XwdRecord('A', 1, 1, 3, "CAT", "Pet") +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "crossword/commands/commands.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
@@ -424,6 +425,14 @@ class CheckCommandTest : public ::testing::Test {
 TEST_F(CheckCommandTest, ExitStatusAndLines) {
   std::string changed = ColumnWord(1);
   changed[0] = changed[0] == 'Q' ? 'R' : 'Q';
+  // Row 3 has letters of its own in the even columns, where no down word
+  // crosses it.
+  std::string blank = RowWord(3), symbols = RowWord(3);
+  blank[1] = blank[5] = ' ';
+  symbols[1] = '-';
+  symbols[3] = '1';
+  symbols[5] = '-';
+  symbols[7] = '\x82';  // an accented letter is a letter
   struct FileCase {
     const char* name;
     std::string bytes;
@@ -438,6 +447,12 @@ TEST_F(CheckCommandTest, ExitStatusAndLines) {
       {"an error", File(testing::XwdRecord('D', 1, 1, 13, changed, "Down clue")), 1,
        "error: row 1, column 1: 1 across " + RowWord(1) + " and 1 down " + changed +
            " disagree on this cell (" + RowWord(1).substr(0, 1) + " against " + changed.substr(0, 1) + ")\n"},
+      {"a blank in a word", File(testing::XwdRecord('A', 1, 3, 13, blank, "Across clue")), 1,
+       "error: row 3, column 2: 8 across " + blank +
+           " holds a blank, which prints as an empty white square\n"},
+      {"a digit and a symbol in a word", File(testing::XwdRecord('A', 1, 3, 13, symbols, "Across clue")), 0,
+       "warning: row 3, column 2: 8 across " + host::Cp437ToUtf8Glyphs(symbols) +
+           " holds what is no letter: \"-\", \"1\"\n"},
       {"a damaged record", File(testing::XwdRecord('A', 1, 5, 13, RowWord(5).substr(0, 3), "Across clue")), 1,
        "error: row 5, column 1: 9 across " + RowWord(5).substr(0, 3) +
            " is 13 cells long but has 3 letters\n"},
