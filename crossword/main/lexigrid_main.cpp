@@ -18,6 +18,7 @@
 #include "common/program_files.h"
 #include "common/settings_file.h"
 #include "crossword/compose/compose_screen.h"
+#include "crossword/compose/filler_words.h"
 #include "crossword/main/command_line.h"
 #include "crossword/main/lexigrid.h"
 
@@ -62,6 +63,9 @@ int Compose(const lexigrid::compose::ComposeRequest& request) {
   lexigrid::compose::DraftDocument doc;
   std::string fileName;
   if (!lexigrid::compose::OpenDraft(request, files, grid, doc, fileName, stderr)) return 1;
+  const std::unique_ptr<lexigrid::compose::FillerWords> words =
+      lexigrid::compose::LoadComposeWords(request.list, stderr);
+  if (!words) return 1;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("lexigrid: needs a terminal on standard input and output\n", stderr);
     return 1;
@@ -70,7 +74,7 @@ int Compose(const lexigrid::compose::ComposeRequest& request) {
     host::NcursesTerminal terminal("Lexigrid");
     try {
       lexigrid::compose::ComposeHost composeHost{terminal,        files,          fileName,
-                                                 std::move(grid), std::move(doc), nullptr};
+                                                 std::move(grid), std::move(doc), words.get()};
       const int status = lexigrid::compose::RunCompose(composeHost);
       terminal.Shutdown();
       return status;

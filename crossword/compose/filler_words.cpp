@@ -1,0 +1,82 @@
+#include "crossword/compose/filler_words.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "crossword/filler/fill_search.h"
+
+namespace lexigrid::compose {
+
+FillerWords::FillerWords(filler::WordList list, std::string name)
+    : list_(std::make_unique<filler::WordList>(std::move(list))),
+      index_(std::make_unique<filler::PatternIndex>(*list_)),
+      name_(std::move(name)) {}
+
+std::size_t FillerWords::Fitting(std::string_view pattern, std::size_t first, std::size_t count,
+                                 std::vector<std::string>& words) const {
+  const filler::WordSet set = index_->Matching(pattern);
+  if (set.Length() == 0) return 0;
+  const filler::LengthWords& all = list_->OfLength(set.Length());
+  std::size_t seen = 0;
+  set.ForEach([&](std::size_t word) {
+    if (seen >= first && seen < first + count) words.emplace_back(all.Word(word));
+    ++seen;
+  });
+  return seen;
+}
+
+bool FillerWords::Fillable(std::string_view pattern) const {
+  return index_->Fillable(pattern);
+}
+
+FillAnswer FillerWords::Fill(const DraftGrid& grid, const FillCalls& calls) const {
+  filler::FillGrid shape = filler::FillGrid::Blank(grid.height, grid.width);
+  for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+    const std::uint8_t c = grid.cells[i];
+    shape.cells[i] = c == kBlockCell   ? filler::kBlock
+                     : c == kEmptyCell ? filler::kEmpty
+                                       : static_cast<char>(c);
+  }
+  filler::FillOptions options;
+  options.cancelled = calls.cancelled;
+  if (calls.progress)
+    options.progress = [&](const filler::FillProgress& p) { calls.progress(p.runsFilled, p.runsTotal); };
+  const filler::FillResult result = filler::FillGridWords(shape, *index_, options);
+  FillAnswer answer;
+  answer.cancelled = result.outcome == filler::FillOutcome::kCancelled;
+  answer.filled = result.Filled();
+  if (!answer.filled) {
+    answer.reason = result.message.empty() ? "no fill found" : result.message;
+    return answer;
+  }
+  answer.letters.assign(grid.cells.size(), kEmptyCell);
+  for (std::size_t i = 0; i < grid.cells.size(); ++i)
+    if (grid.cells[i] == kEmptyCell) answer.letters[i] = static_cast<std::uint8_t>(result.grid.cells[i]);
+  return answer;
+}
+
+namespace {
+bool Readable(const std::string& path) {
+  return access(path.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(path);
+}
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+}  // namespace
+
+std::unique_ptr<FillerWords> LoadComposeWords(const std::optional<std::string>& listPath, std::FILE* err) {
+  const std::string path =
+      listPath ? *listPath : filler::DefaultListPath(Env("XDG_DATA_HOME"), Env("HOME"), Readable);
+  filler::WordList list;
+  std::string reason;
+  if (!filler::LoadWordList(path, std::nullopt, list, reason)) {
+    std::fprintf(err, "error: %s\n", reason.c_str());
+    return nullptr;
+  }
+  return std::make_unique<FillerWords>(std::move(list), std::filesystem::path(path).filename().string());
+}
+
+}  // namespace lexigrid::compose
