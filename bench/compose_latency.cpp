@@ -100,6 +100,14 @@ bool SameScreen(VTermScreen* screen, VTermState* state, const host::ScreenBuffer
   return cursor.row == want.cursorRow && cursor.col == want.cursorColumn;
 }
 
+// The cells the current entry's highlight covers.
+std::vector<bool> Highlight(const host::ScreenBuffer& frame) {
+  std::vector<bool> on;
+  for (int row = 1; row <= 23; ++row)
+    for (int col = 1; col <= 46; ++col) on.push_back((frame.At(col, row).attr & 0xF0) == 0x10);
+  return on;
+}
+
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
@@ -186,7 +194,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> times;
-  std::map<std::string, std::vector<double>> bytesBy;
+  std::map<std::string, std::vector<double>> bytesBy, timesBy;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto start = Clock::now();
     if (write(master, keys[i].bytes.data(), keys[i].bytes.size()) < 0) return 1;
@@ -199,6 +207,12 @@ int main(int argc, char** argv) {
     }
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     bytesBy[keys[i].name].push_back(static_cast<double>(bytes));
+    timesBy[keys[i].name].push_back(times.back());
+    // A move that stays in the current entry, highlighted the same before and after.
+    if (keys[i].name == "arrow" && Highlight(frames[i]) == Highlight(frames[i + 1]) &&
+        (frames[i].cursorRow != frames[i + 1].cursorRow ||
+         frames[i].cursorColumn != frames[i + 1].cursorColumn))
+      bytesBy["arrow in entry"].push_back(static_cast<double>(bytes));
   }
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
@@ -209,7 +223,10 @@ int main(int argc, char** argv) {
   std::printf("compose screen, 23 x 23, %s, %zu keys: median %.2f ms, 99th percentile %.2f ms (goal 16 ms)\n",
               list.c_str(), keys.size(), Percentile(times, 0.5), Percentile(times, 0.99));
   for (const auto& [name, b] : bytesBy)
-    std::printf("  %-9s %4zu keys: bytes sent median %.0f, most %.0f\n", name.c_str(), b.size(),
+    std::printf("  %-14s %4zu keys: bytes sent median %.0f, most %.0f\n", name.c_str(), b.size(),
                 Percentile(b, 0.5), *std::max_element(b.begin(), b.end()));
+  for (const auto& [name, t] : timesBy)
+    std::printf("  %-14s %4zu keys: median %.2f ms, 99th percentile %.2f ms\n", name.c_str(), t.size(),
+                Percentile(t, 0.5), Percentile(t, 0.99));
   return 0;
 }

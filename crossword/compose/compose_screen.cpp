@@ -244,9 +244,8 @@ void ComposeScreen::DrawPanel() {
     if (g.locks.contains(e->key)) text += " (locked)";
     return text;
   };
-  std::string where = "Row " + std::to_string(c_.Row()) + ", col " + std::to_string(c_.Col()) + ": ";
-  where += c_.Across() ? "ACROSS" : "DOWN";
-  line(where, look_.normal);
+  // The direction only: a move along the entry changes as little as it can.
+  line(c_.Across() ? "Writing ACROSS" : "Writing DOWN", look_.normal);
   auto clueOf = [&](const Entry* e) {
     if (e == nullptr) return std::string();
     auto clue = g.clues.find(e->key);

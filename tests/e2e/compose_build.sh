@@ -92,7 +92,7 @@ send_text "Purring pet"
 send_key Enter
 wait_for_text "A 1 across (locked): Purring pet"
 send_key Space
-wait_for_text "Row 1, col 1: DOWN"
+wait_for_text "Writing DOWN"
 send_key F3
 wait_for_row 1 "1 down:"
 send_text "First down"
