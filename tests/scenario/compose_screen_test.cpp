@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "common/posix_file_system.h"
 #include "common/scripted_terminal.h"
+#include "crossword/compose/filler_words.h"
 #include "tests/support/scratch_dir.h"
 
 namespace lexigrid::compose {
@@ -19,7 +21,12 @@ using Json = nlohmann::json;
 using host::test_support::ScratchDir;
 
 constexpr std::uint8_t kCtrlL = 12, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26, kEsc = 27, kBackspace = 8;
-constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62, kF7 = 65, kDelete = 83;
+constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kDelete = 83;
+
+std::string Padded7(std::string text) {
+  text.resize(7, ' ');
+  return text;
+}
 
 class ComposeScreenTest : public ::testing::Test {
  protected:
@@ -176,6 +183,127 @@ TEST_F(ComposeScreenTest, SaveUnderAnotherNameAsksBeforeReplacingAFile) {
   EXPECT_EQ(Row(Screen(13), 1).substr(0, 30), "File exists, overwrite (y|n)? ");
   EXPECT_EQ(Saved("taken.ipuz")["solution"][2][2], "Q");
   EXPECT_FALSE(std::filesystem::exists("draft.ipuz"));
+}
+
+// A 3 x 3 ring around one block: 1 across and 3 across, 1 down and 2 down,
+// crossing at the corners.
+DraftGrid Ring() {
+  DraftGrid g = DraftGrid::Empty(3, 3);
+  g.At(2, 2) = kBlockCell;
+  return g;
+}
+
+FillerWords SmallList(const std::vector<std::string>& words) {
+  std::vector<filler::ListEntry> entries;
+  for (const std::string& w : words) entries.push_back({w, 50});
+  return FillerWords(filler::WordList::FromEntries(entries), "small.txt");
+}
+
+// The ring's cells: row 1 at screen row 2, column c at screen column 16 + 2c.
+std::string RingRow(const host::ScreenBuffer& s, int row) {
+  return s.RowText(row).substr(17, 5);
+}
+
+// Whether the ring's four entries, read off the screen, are words of the list,
+// each used once.
+bool RingFilled(const host::ScreenBuffer& s, const std::vector<std::string>& list) {
+  auto at = [&](int r, int c) { return RingRow(s, r)[static_cast<std::size_t>(2 * (c - 1))]; };
+  const std::vector<std::string> entries = {{at(1, 1), at(1, 2), at(1, 3)},
+                                            {at(3, 1), at(3, 2), at(3, 3)},
+                                            {at(1, 1), at(2, 1), at(3, 1)},
+                                            {at(1, 3), at(2, 3), at(3, 3)}};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (std::find(list.begin(), list.end(), entries[i]) == list.end()) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (entries[i] == entries[j]) return false;
+  }
+  return true;
+}
+
+// Seven words whose fits can be counted by hand.  In 1 across, every word fits;
+// a word keeps its crossings fillable when some word starts with its first
+// letter (for 1 down) and some word with its last (for 2 down): no word starts
+// with E or O, so TOE, WOE and ZOO are not marked.
+const std::vector<std::string> kRingWords = {"CAT", "COW", "CUT", "TOE", "WET", "WOE", "ZOO"};
+
+TEST_F(ComposeScreenTest, SuggestionsBestFirstWithTheLookaheadMark) {
+  const FillerWords words = SmallList(kRingWords);
+  terminal.Extended(72);           // up from the block in the middle, into 1 across
+  terminal.Type("4");              // TOE
+  terminal.Key(kCtrlZ).Type("9");  // no ninth word: the bell
+  terminal.Key(kEsc);
+  ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
+  const host::ScreenBuffer& fits = Screen(1);
+  EXPECT_NE(Row(fits, 10).find("7 words fit (* keeps crossings):"), std::string::npos);
+  const std::vector<std::string> listed = {"1 * CAT", "2 * COW", "3 * CUT", "4   TOE", "5 * WET",
+                                           "6   WOE", "7   ZOO", "",        ""};
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    EXPECT_EQ(Row(fits, 11 + static_cast<int>(i)).substr(40, 7), Padded7(listed[i])) << i;
+  EXPECT_NE(Row(fits, 22).find("List: small.txt"), std::string::npos);
+  EXPECT_NE(Row(fits, 1).find("0 no fill"), std::string::npos);
+
+  const host::ScreenBuffer& toe = Screen(2);
+  EXPECT_EQ(RingRow(toe, 1), "T O E");
+  // 2 down now begins with E, which no word does.
+  EXPECT_NE(Row(toe, 1).find("1 no fill"), std::string::npos);
+  EXPECT_NE(Row(toe, 10).find("1 word fits"), std::string::npos);
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+TEST_F(ComposeScreenTest, PagesOfSuggestions) {
+  const FillerWords words =
+      SmallList({"AAA", "BBB", "CCC", "DDD", "EEE", "FFF", "GGG", "HHH", "III", "JJJ", "KKK"});
+  terminal.Extended(72).Extended(81).Extended(81).Extended(73).Extended(73).Key(kEsc);
+  ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
+  EXPECT_NE(Row(Screen(1), 20).find("PgUp PgDn: page 1 of 2"), std::string::npos);
+  EXPECT_EQ(Row(Screen(2), 11).substr(40, 7), "1 * JJJ");
+  EXPECT_EQ(Row(Screen(2), 13).substr(40, 7), "       ");
+  EXPECT_NE(Row(Screen(2), 20).find("page 2 of 2"), std::string::npos);
+  EXPECT_EQ(Row(Screen(4), 11).substr(40, 7), "1 * AAA");
+  // Past the last page and before the first: the bell.
+  EXPECT_EQ(terminal.Bells(), 2);
+}
+
+TEST_F(ComposeScreenTest, FillAndItsRefusal) {
+  const FillerWords words = SmallList(kRingWords);
+  // Four fills by hand, all of CAT or CUT or COW, TOE and WOE with COW or CAT.
+  terminal.Extended(72).Extended(kF5);
+  terminal.Key(kCtrlZ);  // the fill is one step
+  terminal.Key(kCtrlY).Key(kCtrlS).Key(kEsc);
+  ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
+  const host::ScreenBuffer& filled = Screen(2);
+  EXPECT_TRUE(RingFilled(filled, kRingWords)) << host::DumpScreen(filled);
+  EXPECT_NE(Row(filled, 1).find(" 0 empty  0 no fill"), std::string::npos);
+  EXPECT_EQ(RingRow(Screen(3), 1), "- - -");
+  const Json solution = Saved("ring.ipuz")["solution"];
+  const std::string top = RingRow(filled, 1);
+  const std::string saved = solution[0][0].get<std::string>() + solution[0][1].get<std::string>() +
+                            solution[0][2].get<std::string>();
+  EXPECT_EQ(saved, std::string({top[0], top[2], top[4]}));
+
+  // Without WOE there is none: the reason, and the grid as it was.
+  const FillerWords fewer = SmallList({"CAT", "COW", "CUT", "TOE", "WET", "ZOO"});
+  host::ScriptedTerminal again;
+  terminal = std::move(again);
+  terminal.Extended(kF5).Key(kEsc);
+  ASSERT_TRUE(Run(Ring(), "ring.ipuz", &fewer));
+  EXPECT_EQ(Row(Screen(1), 1).substr(0, 7), "no fill");
+  EXPECT_EQ(RingRow(Screen(1), 1), "- - -");
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+TEST_F(ComposeScreenTest, FillOfOneEntryKeepsItsCrossingsFillable) {
+  const FillerWords words = SmallList(kRingWords);
+  // F6 in 1 across takes CAT, the best word that leaves 1 down and 2 down a
+  // word; in 3 across after TOE... no word leaves 2 down (E..) a word: refused.
+  terminal.Extended(72).Extended(kF6);
+  terminal.Key(kCtrlZ).Type("4").Extended(80).Extended(80).Extended(kF6);
+  terminal.Key(kEsc).Type("yy");
+  ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
+  EXPECT_EQ(RingRow(Screen(2), 1), "C A T");
+  EXPECT_EQ(RingRow(Screen(7), 3), "- - -");
+  EXPECT_EQ(Row(Screen(7), 1).substr(0, 12), "No word fits");
+  EXPECT_EQ(terminal.Bells(), 1);
 }
 
 }  // namespace
