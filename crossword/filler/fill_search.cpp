@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 namespace lexigrid::filler {
 namespace {
@@ -515,7 +516,10 @@ class Engine {
   std::vector<bool> inQueue_;
   std::vector<std::uint64_t> scratch_;
   std::vector<float> look_;
-  std::vector<std::vector<Candidate>> buffers_;
+  // One list of candidates for each depth of the search.  A deque, since a
+  // deeper call adds lists while the calls above it still hold theirs: a
+  // vector's growth would move those lists away under them.
+  std::deque<std::vector<Candidate>> buffers_;
   std::uint64_t epoch_ = 0, epochs_ = 0;
   std::uint64_t restart_ = 0, failures_ = 0, failureLimit_ = 0, nodes_ = 0, steps_ = 0;
   int most_ = 0;

@@ -15,6 +15,7 @@
 #include "crossword/output/output.h"
 #include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/screen/colour_mode.h"
+#include "fuzz/compose_keys_run.h"
 #include "tests/support/exchange_fixtures.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/xwd_bytes.h"
@@ -202,6 +203,19 @@ TEST_F(FuzzRegressions, ImportRefusesWhatNoPuzzleCanHold) {
       EXPECT_TRUE(state.AcrossList.Empty());
     }
   }
+}
+
+// Keys into the compose screen: F5 on a 3 x 7 shape sent the filler back up
+// from a deeper level of its search to a list of candidates that the deeper
+// level had moved away when it made room for its own.
+TEST_F(FuzzRegressions, ComposeFillBacksUpAfterADeeperSearch) {
+  const std::string keys(
+      "\x54\x2e\x2e\xff\xff\x00\x1e\x00\x00\x01\x00\x00\x00\x68\x68\x68\x64\x97\x97\x97\x97\x97\x97\x97\x97"
+      "\x97\x97\x1b\x2f\x0c",
+      30);
+  const char* fault =
+      compose_fuzz::RunComposeKeys(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size());
+  EXPECT_EQ(fault, nullptr) << fault;
 }
 
 }  // namespace
