@@ -1,13 +1,19 @@
 // Prints a 200 MB text file with Folium to a stand-in printer that only counts the
 // bytes, side by side with `pr -l 63 -t` on the same file to the same stand-in,
 // and reports both wall times and Folium's peak resident memory (for a tenth of
-// the file too, to show that it does not grow with the file).  Goals: Folium takes
-// at most 0.3 times as long as pr, in memory that stays the same.
+// the file too, to show that it does not grow with the file).  Folium prints
+// twice in each round: without a terminal, and in a pseudo-terminal of 80 x 25
+// whose output the benchmark reads and throws away, as a person printing from
+// the screen has it (the screen shows a dot a line, and the keyboard is asked
+// for Esc on the way).  Goals: Folium takes at most 0.3 times as long as pr,
+// both ways, in memory that stays the same.
 // Usage: folium_print_bench [path of folium] [megabytes] (default: the folium
 // beside this program, 200).  Exit status 1 when a goal is missed.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,13 +75,48 @@ struct Timing {
 // and writes its wall time, peak resident memory and exit status to RESULT.  A
 // process started by another takes that one's memory as the first peak it
 // reports, so the program is started from this fresh, small one rather than
-// from the benchmark that made a 200 MB file.
-int RunAndReport(char** argv) {
+// from the benchmark that made a 200 MB file.  `--run-pty` in place of `--run`
+// runs it in a pseudo-terminal of its own.
+int RunAndReport(char** argv, bool inTerminal) {
+  int master = -1;
+  std::string slave;
+  if (inTerminal) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return 2;
+    slave = ::ptsname(master);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(master, TIOCSWINSZ, &size);
+  }
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (inTerminal) {
+      ::setsid();
+      const int fd = ::open(slave.c_str(), O_RDWR);
+      if (fd < 0) ::_exit(126);
+      ::ioctl(fd, TIOCSCTTY, 0);
+      ::dup2(fd, 0);
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+      if (fd > 2) ::close(fd);
+      ::close(master);
+    }
     ::execvp(argv[1], argv + 1);
     ::_exit(127);
+  }
+  if (inTerminal) {
+    // The screen's bytes are read as they come, until no one holds the
+    // terminal any more.
+    char buffer[65536];
+    for (;;) {
+      pollfd ready{master, POLLIN, 0};
+      if (::poll(&ready, 1, 1000) < 0) continue;
+      if ((ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      if (::read(master, buffer, sizeof buffer) <= 0) break;
+    }
+    ::close(master);
   }
   int status = 0;
   rusage usage{};
@@ -89,8 +130,8 @@ int RunAndReport(char** argv) {
 // Runs the program through RunAndReport with standard input and output on
 // /dev/null and the environment given.
 Timing Measure(const std::string& self, const std::string& result, const std::vector<std::string>& program,
-               const std::vector<std::string>& environment) {
-  std::vector<std::string> args = {self, "--run", result};
+               const std::vector<std::string>& environment, bool inTerminal = false) {
+  std::vector<std::string> args = {self, inTerminal ? "--run-pty" : "--run", result};
   args.insert(args.end(), program.begin(), program.end());
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -129,7 +170,8 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 4 && std::strcmp(argv[1], "--run") == 0) return RunAndReport(argv + 2);
+  if (argc >= 4 && std::strcmp(argv[1], "--run") == 0) return RunAndReport(argv + 2, false);
+  if (argc >= 4 && std::strcmp(argv[1], "--run-pty") == 0) return RunAndReport(argv + 2, true);
   const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
   const std::string folium = argc > 1 ? std::string(argv[1]) : (self.parent_path() / "folium").string();
   const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200;
@@ -152,8 +194,10 @@ int main(int argc, char** argv) {
   const std::string selfPath = self.string();
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "PATH=", 5) != 0 && std::strncmp(*e, "COUNT_FILE=", 11) != 0)
+    if (std::strncmp(*e, "PATH=", 5) != 0 && std::strncmp(*e, "COUNT_FILE=", 11) != 0 &&
+        std::strncmp(*e, "TERM=", 5) != 0)
       environment.push_back(*e);
+  environment.push_back("TERM=xterm-256color");
   const char* path = std::getenv("PATH");
   environment.push_back("PATH=" + dir + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"));
   auto withCount = [&](const std::string& file) {
@@ -167,32 +211,46 @@ int main(int argc, char** argv) {
   for (const std::size_t size : {std::max<std::size_t>(megabytes / 10, 1), megabytes}) {
     const std::string text = dir + "/text.txt";
     MakeText(text, size);
-    std::vector<double> foliumTimes, prTimes;
+    std::vector<double> foliumTimes, terminalTimes, prTimes;
     long peak = 0;
     for (int round = 0; round < 5; ++round) {
       const std::string result = dir + "/result";
       const Timing f = Measure(selfPath, result, {folium, text}, withCount("folium.count"));
+      const Timing t = Measure(selfPath, result, {folium, text}, withCount("terminal.count"), true);
       const Timing p = Measure(selfPath, result, {"/bin/sh", "-c", "pr -l 63 -t '" + text + "' | lp"},
                                withCount("pr.count"));
-      if (f.status != 0 || p.status != 0) {
-        std::fprintf(stderr, "a run failed: folium %d, pr %d\n", f.status, p.status);
+      if (f.status != 0 || t.status != 0 || p.status != 0) {
+        std::fprintf(stderr, "a run failed: folium %d, in a terminal %d, pr %d\n", f.status, t.status,
+                     p.status);
         std::filesystem::remove_all(dir);
         return 2;
       }
       foliumTimes.push_back(f.seconds);
+      terminalTimes.push_back(t.seconds);
       prTimes.push_back(p.seconds);
       peak = std::max(peak, f.peakKiB);
     }
     const double foliumMedian = Median(foliumTimes), prMedian = Median(prTimes);
+    const double terminalMedian = Median(terminalTimes);
     const double ratio = foliumMedian / prMedian;
+    const double terminalRatio = terminalMedian / prMedian;
     std::printf(
         "%zu MB: folium %.3f s (best %.3f), pr -l 63 -t %.3f s (best %.3f), ratio %.2f; "
         "folium's peak RSS %ld KiB; bytes printed: folium %s, pr %s\n",
         size, foliumMedian, *std::min_element(foliumTimes.begin(), foliumTimes.end()), prMedian,
         *std::min_element(prTimes.begin(), prTimes.end()), ratio, peak,
         ReadCount(dir + "/folium.count").c_str(), ReadCount(dir + "/pr.count").c_str());
+    std::printf("%zu MB in a terminal: folium %.3f s (best %.3f), ratio %.2f; bytes printed %s\n", size,
+                terminalMedian, *std::min_element(terminalTimes.begin(), terminalTimes.end()), terminalRatio,
+                ReadCount(dir + "/terminal.count").c_str());
     if (size == megabytes) {
-      if (ratio > 0.3) met = false;
+      if (ratio > 0.3 || terminalRatio > 0.3) met = false;
+      std::printf("result\tFolium printing %zu MB against pr -l 63 -t\t%.3f s\t%.3f s\t%.2f\t<= 0.30\t%s\n",
+                  size, foliumMedian, prMedian, ratio, ratio <= 0.3 ? "yes" : "no");
+      std::printf(
+          "result\tFolium printing %zu MB in a terminal against pr -l 63 -t\t%.3f s\t%.3f s\t%.2f\t<= "
+          "0.30\t%s\n",
+          size, terminalMedian, prMedian, terminalRatio, terminalRatio <= 0.3 ? "yes" : "no");
       // Constant memory: the whole file would be 200 MB; allow a little more
       // than the small file took, for the allocator's ways.
       if (smallPeak > 0 && peak > smallPeak + smallPeak / 4) met = false;

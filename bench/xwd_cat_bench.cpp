@@ -5,7 +5,9 @@
 // many bytes as the loaded one.
 //
 // - Load as a whole process: `lexigrid check FILE`, which reads the file with the
-//   program's loader, against `cat FILE > /dev/null`.
+//   program's loader, against `cat FILE > /dev/null`, for the file and for one
+//   ten times its size (10,000,000 records, 960 MB), with the check's peak
+//   resident memory against the file's size.
 // - Load in the program: the file opened through the file layer and loaded, as
 //   the main menu's load does, against the same cat.
 // - Save: the puzzle written through the file layer to a new file, against
@@ -17,7 +19,9 @@
 // in this process; each cat is timed as a process, from its start to its end,
 // with the same clock.  The page cache is warm for both (one round first that is
 // not counted), every target is removed before it is written, and the medians of
-// the rounds are compared.  Goal: each at most 10 times cat's time.
+// the rounds are compared.  Goals: the check at most 3 times cat's time in at
+// most 1.2 times the file's size of memory; the others at most 10 times cat's
+// time.
 // Usage: xwd_cat_bench [lexigrid] [records] [rounds] (default: the lexigrid
 // beside this program, 1000000 records, 5 rounds).  Exit status 0 when every goal
 // is met, 1 when one is missed, 2 when a step fails.  The lines that start with
@@ -37,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/posix_file_system.h"
@@ -51,6 +56,8 @@ using Clock = std::chrono::steady_clock;
 using lexigrid::kWordRecBytes;
 
 constexpr double kGoalRatio = 10.0;
+constexpr double kCheckGoalRatio = 3.0;
+constexpr double kCheckMemoryGoal = 1.2;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -132,9 +139,25 @@ double TimedProcess(const std::vector<std::string>& command, const std::string& 
   return ms;
 }
 
+// The peak resident memory of `lexigrid check FILE`, as GNU time reports it:
+// a process started straight from this one would report this one's own peak
+// (the memory of the puzzles it loaded), while time's child starts small.
+long CheckPeakKiB(const std::string& lexigrid, const std::string& file, const std::string& report) {
+  if (TimedProcess({"/usr/bin/time", "-f", "%M", "-o", report, lexigrid, "check", file}, "/dev/null", false,
+                   1) < 0)
+    return -1;
+  std::FILE* in = std::fopen(report.c_str(), "r");
+  if (in == nullptr) return -1;
+  long kib = -1;
+  if (std::fscanf(in, "%ld", &kib) != 1) kib = -1;
+  std::fclose(in);
+  return kib;
+}
+
 struct Row {
-  const char* what;
+  std::string what;
   std::vector<double> ours, theirs;
+  double goal = kGoalRatio;
   static double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -185,10 +208,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove(path, ignored);
   };
 
-  Row checkRow{"load, lexigrid check against cat > /dev/null", {}, {}};
+  Row checkRow{"load, lexigrid check against cat > /dev/null", {}, {}, kCheckGoalRatio};
   Row loadRow{"load in the program against cat > /dev/null", {}, {}};
   Row saveRow{"save against cat > copy", {}, {}};
   Row syncRow{"save with sync and rename against cat > copy && sync", {}, {}};
+  long checkPeakKiB = 0;
 
   for (int round = -1; round < rounds && ok; ++round) {
     const bool counted = round >= 0;
@@ -252,22 +276,55 @@ int main(int argc, char** argv) {
       syncRow.theirs.push_back(catSync);
     }
   }
+  checkPeakKiB = ok ? CheckPeakKiB(lexigrid, big, folder + "/peak") : 0;
+  if (checkPeakKiB < 0) fail("/usr/bin/time -f %M lexigrid check");
+  // The check once more on a file ten times the size, fewer rounds.
+  const long largeRecords = records * 10;
+  const long largeBytes = largeRecords * static_cast<long>(kWordRecBytes);
+  Row largeRow{"load of ten times as many, lexigrid check against cat", {}, {}, kCheckGoalRatio};
+  long largePeakKiB = 0;
+  remove(copy);
+  remove(saved);
+  if (ok && !WriteBigFile(big, largeRecords)) fail("writing the larger file");
+  for (int round = -1; round < std::max(1, rounds / 2) && ok; ++round) {
+    const double check = TimedProcess({lexigrid, "check", big}, "/dev/null", false, 1);
+    const double catRead = TimedProcess({"cat", big}, "/dev/null", false);
+    if (check < 0) fail("lexigrid check of the larger file");
+    if (catRead < 0) fail("cat of the larger file");
+    if (round >= 0 && ok) {
+      largeRow.ours.push_back(check);
+      largeRow.theirs.push_back(catRead);
+    }
+  }
+  largePeakKiB = ok ? CheckPeakKiB(lexigrid, big, folder + "/peak") : 0;
+  if (largePeakKiB < 0) fail("/usr/bin/time -f %M lexigrid check of the larger file");
   std::filesystem::remove_all(folder);
   if (!ok) return 2;
 
   bool met = true;
   std::vector<std::string> results;
-  for (const Row* row : {&checkRow, &loadRow, &saveRow, &syncRow}) {
+  for (const Row* row : {&checkRow, &largeRow, &loadRow, &saveRow, &syncRow}) {
     const double ours = Row::Median(row->ours), theirs = Row::Median(row->theirs);
     const double ratio = ours / theirs;
-    met = met && ratio <= kGoalRatio;
+    met = met && ratio <= row->goal;
     std::printf(
-        "%-54s %d rounds: ours median %7.1f ms (fastest %7.1f), cat median %7.1f ms (fastest %7.1f)\n",
-        row->what, rounds, ours, *std::min_element(row->ours.begin(), row->ours.end()), theirs,
-        *std::min_element(row->theirs.begin(), row->theirs.end()));
+        "%-54s %zu rounds: ours median %7.1f ms (fastest %7.1f), cat median %7.1f ms (fastest %7.1f)\n",
+        row->what.c_str(), row->ours.size(), ours, *std::min_element(row->ours.begin(), row->ours.end()),
+        theirs, *std::min_element(row->theirs.begin(), row->theirs.end()));
     char line[256];
-    std::snprintf(line, sizeof line, "result\t%s\t%.1f ms\t%.1f ms\t%.2f\t<= %.0f\t%s\n", row->what, ours,
-                  theirs, ratio, kGoalRatio, ratio <= kGoalRatio ? "yes" : "no");
+    std::snprintf(line, sizeof line, "result\t%s\t%.1f ms\t%.1f ms\t%.2f\t<= %.0f\t%s\n", row->what.c_str(),
+                  ours, theirs, ratio, row->goal, ratio <= row->goal ? "yes" : "no");
+    results.emplace_back(line);
+  }
+  for (const auto& [what, peakKiB, bytes] :
+       {std::tuple{"lexigrid check, peak memory against the file's size", checkPeakKiB, fileBytes},
+        std::tuple{"lexigrid check of ten times as many, peak memory against the file's size", largePeakKiB,
+                   largeBytes}}) {
+    const double ratio = static_cast<double>(peakKiB) * 1024.0 / static_cast<double>(bytes);
+    met = met && ratio <= kCheckMemoryGoal;
+    char line[256];
+    std::snprintf(line, sizeof line, "result\t%s\t%ld KiB\t%ld KiB\t%.2f\t<= %.1f\t%s\n", what, peakKiB,
+                  bytes / 1024, ratio, kCheckMemoryGoal, ratio <= kCheckMemoryGoal ? "yes" : "no");
     results.emplace_back(line);
   }
   for (const std::string& line : results) std::fputs(line.c_str(), stdout);
