@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/puzzle_bytes.h"
+#include "crossword/commands/commands.h"
+#include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/puzzle/xwd_file.h"
 
