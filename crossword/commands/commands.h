@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "crossword/commands/command_support.h"
 
@@ -19,6 +21,9 @@ extern const CommandEntry kExportCommand;
 extern const CommandEntry kImportCommand;
 extern const CommandEntry kPrintCommand;
 extern const CommandEntry kPdfCommand;
+extern const CommandEntry kWordsCommand;
+extern const CommandEntry kFillCommand;
+extern const CommandEntry kGridCommand;
 
 int CheckCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
 int ExportCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
@@ -33,5 +38,15 @@ int PrintCommand(const CommandArgs& args, std::FILE* out, std::FILE* err, host::
 // The puzzle as a PDF document for the solver: the blank and the numbered clues,
 // and with --solution the completed blank.
 int PdfCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+
+// The grid filler's commands.  `words` lists the words of a list that fit
+// patterns; `fill` fills a shape's empty cells (exit 1 when there is no fill,
+// with the reason; 130 when Ctrl-C stopped it, having written nothing); `grid`
+// prints a puzzle as a shape.  The second form of `fill` reads a shape named
+// "-" from `in`.
+int WordsCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+int FillCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
+int FillCommand(const CommandArgs& args, std::FILE* in, std::FILE* out, std::FILE* err);
+int GridCommand(const CommandArgs& args, std::FILE* out, std::FILE* err);
 
 }  // namespace lexigrid

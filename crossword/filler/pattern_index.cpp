@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace lexigrid::filler {
 namespace {
@@ -38,6 +39,17 @@ bool GlobMatch(std::string_view pattern, std::string_view word) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+// Whether a word of capitals fits a pattern with or without stars.
+bool Fits(std::string_view pattern, bool stars, std::string_view word) {
+  if (stars) return GlobMatch(pattern, word);
+  if (pattern.size() != word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    int l = PatternLetter(pattern[i]);
+    if (l >= 0 && l != word[i] - 'A') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -210,6 +222,69 @@ std::vector<WordRef> FindWords(const PatternIndex& index, const std::vector<std:
     std::string_view wa = list.OfLength(a.length).Word(a.index), wb = list.OfLength(b.length).Word(b.index);
     return wa < wb;
   });
+  return out;
+}
+
+std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<std::string>& patterns,
+                                       std::optional<int> minScore) {
+  struct Pattern {
+    std::string_view text;
+    bool stars;
+    std::size_t cells;
+  };
+  std::vector<Pattern> ps;
+  std::size_t fitLengths = 0;  // a bit for each length some pattern can fit
+  for (const std::string& p : patterns) {
+    std::size_t stars = static_cast<std::size_t>(std::count(p.begin(), p.end(), '*'));
+    ps.push_back({p, stars > 0, p.size() - stars});
+    for (std::size_t len = p.size() - stars; len <= static_cast<std::size_t>(kMaxWordLetters); ++len) {
+      fitLengths |= std::size_t{1} << len;
+      if (stars == 0) break;
+    }
+  }
+  std::vector<ListEntry> found;
+  auto consider = [&](std::string_view word, int score) {
+    for (const Pattern& p : ps)
+      if (Fits(p.text, p.stars, word)) {
+        found.push_back({std::string(word), score});
+        return;
+      }
+  };
+  char upper[kMaxWordLetters];
+  const char* p = text.data();
+  const char* const end = text.data() + text.size();
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* lineEnd = nl ? nl : end;
+    const std::size_t n = static_cast<std::size_t>(lineEnd - p);
+    std::size_t k = 0;
+    while (k < n && ((p[k] | 0x20) >= 'a' && (p[k] | 0x20) <= 'z')) ++k;
+    if (k == n) {
+      // A bare word of plain letters: only its length may rule it out at once.
+      if (n <= static_cast<std::size_t>(kMaxWordLetters) && (fitLengths >> n & 1)) {
+        for (std::size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(p[i] & ~0x20);
+        consider(std::string_view(upper, n), kDefaultScore);
+      }
+    } else if (std::optional<ListEntry> e = ParseListLine(std::string_view(p, n))) {
+      if (fitLengths >> e->word.size() & 1) consider(e->word, e->score);
+    }
+    p = lineEnd + 1;
+  }
+  // Each word once, with its best score, then best score first and
+  // alphabetically.
+  std::sort(found.begin(), found.end(), [](const ListEntry& a, const ListEntry& b) {
+    return a.word != b.word ? a.word < b.word : a.score > b.score;
+  });
+  std::vector<ListEntry> out;
+  for (ListEntry& e : found) {
+    if (!out.empty() && out.back().word == e.word) continue;
+    out.push_back(std::move(e));
+  }
+  if (minScore)
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const ListEntry& e) { return e.score < *minScore; }),
+              out.end());
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ListEntry& a, const ListEntry& b) { return a.score > b.score; });
   return out;
 }
 

@@ -221,16 +221,29 @@ WordList WordList::FromText(std::string_view text, std::optional<int> minScore) 
   WordList list;
   std::string word;
   int score = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    if (ParseInto(text.substr(pos, end - pos), word, score)) {
+  const char* p = text.data();
+  const char* const end = text.data() + text.size();
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* lineEnd = nl ? nl : end;
+    const std::size_t n = static_cast<std::size_t>(lineEnd - p);
+    // Most lines of most lists are a bare word of plain letters: those go
+    // straight in, the others through the whole parse.
+    std::size_t k = 0;
+    while (k < n && ((p[k] | 0x20) >= 'a' && (p[k] | 0x20) <= 'z')) ++k;
+    if (k == n && n >= static_cast<std::size_t>(kMinWordLetters) &&
+        n <= static_cast<std::size_t>(kMaxWordLetters)) {
+      LengthWords& set = list.byLength_[n];
+      const std::size_t at = set.letters.size();
+      set.letters.resize(at + n);
+      for (std::size_t i = 0; i < n; ++i) set.letters[at + i] = static_cast<char>(p[i] & ~0x20);
+      set.scores.push_back(kDefaultScore);
+    } else if (ParseInto(std::string_view(p, n), word, score)) {
       LengthWords& set = list.byLength_[word.size()];
       set.letters.insert(set.letters.end(), word.begin(), word.end());
       set.scores.push_back(score);
     }
-    pos = end + 1;
+    p = lineEnd + 1;
   }
   list.Finish(minScore);
   return list;
@@ -253,30 +266,51 @@ WordList WordList::FromEntries(const std::vector<ListEntry>& entries, std::optio
 
 void WordList::Finish(std::optional<int> minScore) {
   for (LengthWords& set : byLength_) {
-    std::size_t n = set.Count();
+    const std::size_t n = set.Count();
     if (n == 0) continue;
-    std::size_t len = static_cast<std::size_t>(set.length);
+    const std::size_t len = static_cast<std::size_t>(set.length);
     const char* base = set.letters.data();
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
+    // Each word by its first eight letters packed into a number, which orders
+    // like the letters themselves, and its place; the rest compared only on a tie.
+    struct Key {
+      std::uint64_t head;
+      std::uint32_t word;
+    };
+    std::vector<Key> keys(n);
+    for (std::size_t w = 0; w < n; ++w) {
+      std::uint64_t head = 0;
+      const char* letters = base + w * len;
+      for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < len ? static_cast<unsigned char>(letters[i]) : 0u);
+      keys[w] = {head, static_cast<std::uint32_t>(w)};
+    }
+    auto rest = [&](const Key& a, const Key& b) {
+      return len <= 8 ? 0 : std::memcmp(base + a.word * len + 8, base + b.word * len + 8, len - 8);
+    };
     // Alphabetically, and the best score first among equal words, so that the
     // first of each run of equal words is the one kept.
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      int c = std::memcmp(base + a * len, base + b * len, len);
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+      if (a.head != b.head) return a.head < b.head;
+      int c = rest(a, b);
       if (c != 0) return c < 0;
-      return set.scores[a] > set.scores[b];
+      if (set.scores[a.word] != set.scores[b.word]) return set.scores[a.word] > set.scores[b.word];
+      return a.word < b.word;
     });
     std::vector<std::uint32_t> kept;
     kept.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      std::uint32_t w = order[k];
-      if (!kept.empty() && std::memcmp(base + kept.back() * len, base + w * len, len) == 0) continue;
-      if (minScore && set.scores[w] < *minScore) continue;
-      kept.push_back(w);
+    const Key* last = nullptr;
+    for (const Key& k : keys) {
+      if (last && last->head == k.head && rest(*last, k) == 0) continue;
+      last = &k;
+      if (minScore && set.scores[k.word] < *minScore) continue;
+      kept.push_back(k.word);
     }
     // Best score first; the alphabetical order stays among equal scores.
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return set.scores[a] > set.scores[b]; });
+    const bool oneScore = std::all_of(kept.begin(), kept.end(),
+                                      [&](std::uint32_t w) { return set.scores[w] == set.scores[kept[0]]; });
+    if (!oneScore)
+      std::stable_sort(kept.begin(), kept.end(),
+                       [&](std::uint32_t a, std::uint32_t b) { return set.scores[a] > set.scores[b]; });
     LengthWords sorted;
     sorted.length = set.length;
     sorted.letters.resize(kept.size() * len);

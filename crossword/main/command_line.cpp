@@ -16,8 +16,9 @@ namespace lexigrid {
 namespace {
 
 // The commands, in the order --help lists them.
-const std::array<std::reference_wrapper<const CommandEntry>, 6> kCommands = {
-    kCheckCommand, kExportCommand, kImportCommand, kPrintCommand, kPdfCommand, compose::kComposeCommand};
+const std::array<std::reference_wrapper<const CommandEntry>, 9> kCommands = {
+    kCheckCommand, kExportCommand, kImportCommand, kPrintCommand,           kPdfCommand,
+    kWordsCommand, kFillCommand,   kGridCommand,   compose::kComposeCommand};
 
 constexpr std::string_view kVersion = "Lexigrid ";
 
