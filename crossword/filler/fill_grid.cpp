@@ -1,5 +1,6 @@
 #include "crossword/filler/fill_grid.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace lexigrid::filler {
@@ -109,8 +110,14 @@ bool ParseShapeText(std::string_view text, FillGrid& grid, std::string& error) {
       char ch = line[c];
       bool ok = ch == '#' || ch == '.' || ch == '?' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
       if (!ok) {
-        error = Cell(row, static_cast<int>(c) + 1) + ": '" + std::string(1, ch) +
-                "' is none of # (a block), . or ? (an empty cell) and a letter";
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        char shown[16];
+        if (byte >= 0x20 && byte < 0x7F)
+          std::snprintf(shown, sizeof shown, "'%c'", ch);
+        else
+          std::snprintf(shown, sizeof shown, "the byte 0x%02X", byte);
+        error = Cell(row, static_cast<int>(c) + 1) + ": " + shown +
+                " is none of # (a block), . or ? (an empty cell) and a letter";
         return false;
       }
       if (static_cast<int>(c) >= kMaxGridSide) {

@@ -37,8 +37,10 @@ ScratchDir::ScratchDir() {
   std::filesystem::current_path(path_);
   oldHome_ = GetEnv("HOME");
   oldConfigHome_ = GetEnv("XDG_CONFIG_HOME");
+  oldDataHome_ = GetEnv("XDG_DATA_HOME");
   PutEnv("HOME", home_);
   PutEnv("XDG_CONFIG_HOME", home_ + "/.config");
+  PutEnv("XDG_DATA_HOME", home_ + "/.local/share");
 }
 
 ScratchDir::~ScratchDir() {
@@ -46,6 +48,7 @@ ScratchDir::~ScratchDir() {
   std::filesystem::current_path(oldWorkingDir_, ignored);
   PutEnv("HOME", oldHome_);
   PutEnv("XDG_CONFIG_HOME", oldConfigHome_);
+  PutEnv("XDG_DATA_HOME", oldDataHome_);
   std::filesystem::remove_all(path_, ignored);
 }
 

@@ -1,5 +1,5 @@
 // A test's own corner of the disk: a new temporary directory that becomes the
-// working directory, with HOME and XDG_CONFIG_HOME inside it.  The destructor goes
+// working directory, with HOME, XDG_CONFIG_HOME and XDG_DATA_HOME inside it.  The destructor goes
 // back to the old working directory and environment and removes everything.
 #pragma once
 
@@ -30,6 +30,7 @@ class ScratchDir {
   std::string oldWorkingDir_;
   std::optional<std::string> oldHome_;
   std::optional<std::string> oldConfigHome_;
+  std::optional<std::string> oldDataHome_;
 };
 
 }  // namespace host::test_support

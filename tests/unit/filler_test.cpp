@@ -165,6 +165,7 @@ TEST(ShapeText, ReadsShapesAndPlacesTheFirstFault) {
   } cases[] = {
       {"", "row 1, column 1: "},
       {"..\n.x-\n", "row 2, column 3: '-' is none of"},
+      {"..\n.\t\n", "row 2, column 2: the byte 0x09 is none of"},
       {"...\n..\n", "row 2, column 3: the row has 2 cells where the first has 3"},
       {"..\n...\n", "row 2, column 3: the row has 3 cells where the first has 2"},
       {".\n.\n", "row 1, column 2: a shape is at least 2 cells wide"},
