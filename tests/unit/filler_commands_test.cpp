@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "crossword/exchange/commands.h"
-#include "crossword/exchange/print_command.h"
+#include "crossword/commands/command_support.h"
+#include "crossword/commands/commands.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/scratch_dir.h"
 
@@ -116,7 +116,8 @@ TEST_F(FillerCommands, UsageErrorsAndListsThatCannotServe) {
     CommandResult r = Words(c.args);
     EXPECT_EQ(r.status, c.status) << c.err;
     EXPECT_EQ(r.out, "") << c.err;
-    std::string expected = std::string(c.err) + "\n" + (c.usage ? std::string(kWordsUsage) + "\n" : "");
+    std::string expected =
+        std::string(c.err) + "\n" + (c.usage ? std::string(kWordsCommand.usage) + "\n" : "");
     EXPECT_EQ(r.err, expected);
   }
   CommandResult r = Fill({"--list", "empty.txt", "corner.txt"});
@@ -254,7 +255,7 @@ TEST_F(FillerCommands, FillRefusals) {
     CommandResult r = Fill(c.args);
     EXPECT_EQ(r.status, c.status) << c.err;
     EXPECT_EQ(r.out, "") << c.err;
-    EXPECT_EQ(r.err, c.err + "\n" + (c.usage ? std::string(kFillUsage) + "\n" : "")) << c.err;
+    EXPECT_EQ(r.err, c.err + "\n" + (c.usage ? std::string(kFillCommand.usage) + "\n" : "")) << c.err;
   }
   EXPECT_FALSE(std::filesystem::exists("small.xwd"));
 }
@@ -266,9 +267,9 @@ TEST_F(FillerCommands, GridUsageAndFiles) {
     int status;
     std::string err;
   } cases[] = {
-      {{}, 2, "error: grid takes one puzzle file\n" + std::string(kGridUsage) + "\n"},
-      {{"a.xwd", "b.xwd"}, 2, "error: grid takes one puzzle file\n" + std::string(kGridUsage) + "\n"},
-      {{"--all", "a.xwd"}, 2, "error: unknown option \"--all\"\n" + std::string(kGridUsage) + "\n"},
+      {{}, 2, "error: grid takes one puzzle file\n" + std::string(kGridCommand.usage) + "\n"},
+      {{"a.xwd", "b.xwd"}, 2, "error: grid takes one puzzle file\n" + std::string(kGridCommand.usage) + "\n"},
+      {{"--all", "a.xwd"}, 2, "error: unknown option \"--all\"\n" + std::string(kGridCommand.usage) + "\n"},
       {{"missing.xwd"}, 1, "error: cannot read missing.xwd: No such file or directory\n"},
   };
   for (const Case& c : cases) {
