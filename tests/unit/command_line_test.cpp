@@ -152,7 +152,8 @@ TEST_F(CommandLineTest, HelpListsEveryCommandWithAnExample) {
     EXPECT_NE(help.find(std::string(c.example) + "\n"), std::string::npos) << c.name;
     EXPECT_TRUE(c.example.starts_with("lexigrid " + std::string(c.name) + " ")) << c.example;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"check", "export", "import", "print", "pdf", "compose"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"check", "export", "import", "print", "pdf", "words", "fill",
+                                             "grid", "compose"}));
   EXPECT_NE(help.find("--version"), std::string::npos);
   for (std::size_t at = 0; at < help.size();) {
     const std::size_t end = help.find('\n', at);
