@@ -11,15 +11,16 @@ source "$(dirname "$0")/lib.sh"
 mkdir -p "$E2E_ROOT/bin"
 cat >"$E2E_ROOT/bin/lp" <<LP
 #!/usr/bin/env python3
-import sys, time
-with open("$E2E_ROOT/lp.job", "wb") as job:
+import os, sys, time
+with open(os.environ.get("LP_JOB", "$E2E_ROOT/lp.job"), "wb") as job:
     while True:
         piece = sys.stdin.buffer.read1(4096)
         if not piece:
             break
         job.write(piece)
         job.flush()
-        time.sleep(0.002)
+        if "LP_JOB" not in os.environ:
+            time.sleep(0.002)
 LP
 chmod +x "$E2E_ROOT/bin/lp"
 
@@ -30,6 +31,10 @@ with open(sys.argv[1], "wb") as out:
     for n in range(1, 200001):
         out.write(b"line %d of the long text\r\n" % n)
 PY
+
+# The whole job, as Folium prints it without a terminal.
+PATH=$E2E_ROOT/bin:$PATH LP_JOB=$E2E_ROOT/whole.job "$FOLIUM_BIN" "$E2E_WORK/long.txt" </dev/null >/dev/null ||
+  fail "printing without a terminal failed"
 
 start_lexigrid 80 25 "PATH=$E2E_ROOT/bin:$PATH" -- long.txt
 wait_for_row 2 "Folium (v1.0)"
@@ -48,15 +53,13 @@ job_settled() {
 }
 wait_until "the job to stop growing" job_settled
 
-python3 - "$E2E_ROOT/lp.job" <<'PY' || fail "the job after Esc is not what was expected"
+python3 - "$E2E_ROOT/lp.job" "$E2E_ROOT/whole.job" <<'PY' || fail "the job after Esc is not what was expected"
 import sys
 job = open(sys.argv[1], "rb").read()
+whole = open(sys.argv[2], "rb").read()
 assert job.startswith(b"\r\nline 1 of the long text\r\n"), job[:60]
-assert b"\f" not in job[-200:], "a form feed after Esc"
-assert b"line 200000 " not in job, "the whole text was printed"
-# The lines from the beginning, the page breaks between them; the last may be
-# cut short.
-lines = [l for l in job.split(b"\r\n")[:-1] if l.startswith(b"line ")]
-numbers = [int(l.split()[1]) for l in lines]
-assert numbers == list(range(1, len(numbers) + 1)), "lines missing or out of order"
+assert len(job) < len(whole), "the whole text was printed"
+# The beginning of the whole job: nothing in another order, and no form feed
+# (nor anything else) that the whole job does not have at that place.
+assert whole.startswith(job), "the job is not the beginning of the whole one"
 PY
