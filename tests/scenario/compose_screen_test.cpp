@@ -292,6 +292,20 @@ TEST_F(ComposeScreenTest, FillAndItsRefusal) {
   EXPECT_EQ(terminal.Bells(), 1);
 }
 
+TEST_F(ComposeScreenTest, EscStopsAFillWithTheGridAsItWas) {
+  const FillerWords words = SmallList(kRingWords);
+  terminal.Extended(72).Extended(71).Type("c").Extended(kF5).TypeAhead("\x1b");
+  terminal.Key(kEsc).Type("yy");
+  ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
+  // The fill shows its progress while it takes the Esc typed ahead.
+  EXPECT_EQ(Row(Screen(4), 1).substr(0, 22), "Filling... (Esc stops)");
+  const host::ScreenBuffer& stopped = Screen(5);
+  EXPECT_EQ(Row(stopped, 1).substr(0, 36), "Fill stopped; the grid is as it was.");
+  EXPECT_EQ(RingRow(stopped, 1), "C - -");
+  EXPECT_EQ(RingRow(stopped, 3), "- - -");
+  EXPECT_EQ(terminal.Bells(), 0);
+}
+
 TEST_F(ComposeScreenTest, FillOfOneEntryKeepsItsCrossingsFillable) {
   const FillerWords words = SmallList(kRingWords);
   // F6 in 1 across takes CAT, the best word that leaves 1 down and 2 down a
