@@ -23,25 +23,37 @@ char32_t Capital(char32_t code) {
   return code;
 }
 
-// Unicode text as CP437 bytes.  Control characters become blanks; a character
-// without a CP437 form becomes '?' and is collected in `missing`.
+std::string Hex4(char32_t code);
+
+// Unicode text as CP437 bytes.  A character without a CP437 form becomes '?'
+// and is collected in `missing`, each once, separated by ", ".  A form that is
+// a control byte (the PC's glyphs of 0x01 to 0x1F and 0x7F, such as the
+// bullet's 0x07) counts as none, so no control byte reaches a title or a clue;
+// control characters are named by their code ("U+0001").  A tab or a line end
+// is spacing, and becomes a blank.
 std::string ToCp437(std::string_view utf8, std::string& missing) {
   std::u32string codes;
   if (!DecodeUtf8(utf8, codes)) {
     // Not UTF-8 after all: every byte stands for itself as ISO-8859-1.
+    codes.clear();
     DecodeUtf8(Latin1ToUtf8(utf8), codes);
   }
   std::string out;
   for (char32_t code : codes) {
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+    if (code == U'\t' || code == U'\n' || code == U'\r') {
       out.push_back(' ');
-    } else if (auto byte = host::UnicodeToCp437(code)) {
-      out.push_back(static_cast<char>(*byte));
-    } else {
-      out.push_back('?');
-      if (missing.find(EncodeUtf8(std::u32string(1, code))) == std::string::npos)
-        missing += EncodeUtf8(std::u32string(1, code));
+      continue;
     }
+    const std::optional<std::uint8_t> byte = host::UnicodeToCp437(code);
+    if (byte && *byte >= 0x20 && *byte != 0x7F) {
+      out.push_back(static_cast<char>(*byte));
+      continue;
+    }
+    out.push_back('?');
+    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+    const std::string name = control ? "U+" + Hex4(code) : EncodeUtf8(std::u32string(1, code));
+    const std::string listed = ", " + missing + ", ";
+    if (listed.find(", " + name + ", ") == std::string::npos) missing += (missing.empty() ? "" : ", ") + name;
   }
   return out;
 }
@@ -61,8 +73,36 @@ std::string Hex4(char32_t code) {
   return text;
 }
 
+// In double quotes, with a quote or a backslash inside escaped by a backslash
+// and a line end or a tab written as \n, \r or \t, so that where the text ends
+// is never in doubt and the line stays one line.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+      case '\\':
+        out.push_back('\\');
+        out.push_back(c);
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out += "\\u" + Hex4(static_cast<unsigned char>(c));
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  return out + "\"";
 }
 
 // Converts a title or clue, cut to `limit` characters, with the warnings that go
@@ -257,6 +297,15 @@ bool PuzzleFromExchange(const ExchangePuzzle& in, PuzzleState& state, ExchangeRe
 
   state.Size = static_cast<std::int16_t>(size);
   state.Title = ImportText(in.title, kMaxTitleChars, "the title", report);
+  // A puzzle file has no place for these: each one that is there is told, with
+  // its text, so that it can be kept by hand.
+  for (const auto& [what, text] :
+       {std::pair{"the author", &in.author}, std::pair{"the copyright", &in.copyright},
+        std::pair{"the notes", &in.notes}}) {
+    if (text->find_first_not_of(" \t\r\n") != std::string::npos)
+      report.warnings.push_back(std::string(what) + " " + Quoted(*text) +
+                                " is left out: a Lexigrid puzzle has no place for it");
+  }
   for (const ExchangeClue& clue : in.clues) {
     const GridRun& run = clue.run;
     std::string word;
@@ -324,6 +373,21 @@ std::string EncodeUtf8(std::u32string_view codes) {
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out;
   for (char c : bytes) host::AppendUtf8(out, static_cast<std::uint8_t>(c));
+  return out;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  // 0x80 to 0x9F; 0 where Windows-1252 leaves the byte unused.
+  static constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string out;
+  for (char c : bytes) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(c);
+    const char32_t code = byte >= 0x80 && byte <= 0x9F && kHigh[byte - 0x80] != 0 ? kHigh[byte - 0x80] : byte;
+    host::AppendUtf8(out, code);
+  }
   return out;
 }
 

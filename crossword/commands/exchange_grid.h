@@ -44,6 +44,7 @@ struct ExchangePuzzle {
   std::vector<std::string> cells;
   std::vector<bool> circled;  // row-major; empty when no cell is circled
   std::string title, author, copyright;
+  std::string notes;  // the notes for the solver, which only import reads
   // By number, across before down for a shared number.
   std::vector<ExchangeClue> clues;
 
@@ -82,6 +83,10 @@ bool DecodeUtf8(std::string_view text, std::u32string& codes);
 std::string EncodeUtf8(std::u32string_view codes);
 // ISO-8859-1 bytes to UTF-8.
 std::string Latin1ToUtf8(std::string_view bytes);
+// Windows-1252 bytes as UTF-8: ISO-8859-1 but for 0x80 to 0x9F, which hold
+// the quotes, dashes, bullet and the other signs Windows puts there (the five
+// bytes it leaves unused stay control characters).
+std::string Cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to ISO-8859-1; false at the first character without an ISO-8859-1 form
 // (or that is no character), which `bad` then holds.
 bool Utf8ToLatin1(std::string_view text, std::string& bytes, std::string& bad);

@@ -214,6 +214,7 @@ bool ReadFile(const Json& file, ExchangePuzzle& puzzle, ExchangeReport& report) 
   puzzle.title = StringField(file, "title", report);
   puzzle.author = StringField(file, "author", report);
   puzzle.copyright = StringField(file, "copyright", report);
+  puzzle.notes = StringField(file, "notes", report);
 
   // The clues of each direction; the key may carry a label after a colon.
   std::vector<ReadClue> across, down;

@@ -90,6 +90,23 @@ const char* WrongSum(std::string_view file, const PuzSums& sums) {
 }
 
 // Reads the NUL-ended text at `at`; false when the file ends first.
+// The runs of two or more white cells across and down: the words a grid holds.
+std::size_t CountRuns(std::string_view solution, int width, int height) {
+  auto white = [&](int row, int col) {
+    return row >= 0 && row < height && col >= 0 && col < width &&
+           solution[static_cast<std::size_t>(row * width + col)] != '.';
+  };
+  std::size_t runs = 0;
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      if (!white(row, col)) continue;
+      if (!white(row, col - 1) && white(row, col + 1)) ++runs;
+      if (!white(row - 1, col) && white(row + 1, col)) ++runs;
+    }
+  }
+  return runs;
+}
+
 bool TakeText(std::string_view file, std::size_t& at, std::string& text) {
   const std::size_t end = file.find('\0', at);
   if (end == std::string_view::npos) return false;
@@ -227,8 +244,17 @@ bool ReadPuz(std::string_view bytes, ExchangePuzzle& puzzle, ExchangeReport& rep
       !TakeText(file, at, texts.copyright))
     return cutShort();
   texts.clues.resize(clueCount);
-  for (std::string& clue : texts.clues)
-    if (!TakeText(file, at, clue)) return cutShort();
+  for (std::size_t i = 0; i < texts.clues.size(); ++i) {
+    if (!TakeText(file, at, texts.clues[i])) {
+      // A header that claims more clues than there are: say how many it
+      // claims and what the file holds.
+      report.errors.push_back("its header claims " + std::to_string(clueCount) + " clues, but its grid has " +
+                              std::to_string(CountRuns(solution, width, height)) +
+                              " words and the file ends after " + std::to_string(i) +
+                              (i == 1 ? " text" : " texts") + " where the clues begin");
+      return false;
+    }
+  }
   // The notes' NUL is missing in some old files.
   if (!TakeText(file, at, texts.notes)) {
     texts.notes.assign(file.substr(at));
@@ -251,14 +277,15 @@ bool ReadPuz(std::string_view bytes, ExchangePuzzle& puzzle, ExchangeReport& rep
   const bool utf8 = file[kVersionAt] >= '2' && file[kVersionAt] <= '9';
   auto text = [utf8](const std::string& raw) {
     std::u32string codes;
-    return utf8 && DecodeUtf8(raw, codes) ? raw : Latin1ToUtf8(raw);
+    return utf8 && DecodeUtf8(raw, codes) ? raw : Cp1252ToUtf8(raw);
   };
   puzzle.width = width;
   puzzle.height = height;
   puzzle.title = text(texts.title);
   puzzle.author = text(texts.author);
   puzzle.copyright = text(texts.copyright);
-  for (char c : solution) puzzle.cells.push_back(c == '.' ? std::string() : Latin1ToUtf8(std::string(1, c)));
+  puzzle.notes = text(texts.notes);
+  for (char c : solution) puzzle.cells.push_back(c == '.' ? std::string() : Cp1252ToUtf8(std::string(1, c)));
 
   // The extra sections: a name of four letters, the data's length and checksum,
   // the data and a NUL.

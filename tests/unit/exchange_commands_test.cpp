@@ -401,6 +401,52 @@ TEST_F(ExchangeCommandsTest, ImportWarnsOfWhatItChanges) {
   EXPECT_EQ(words[3], kFarmWords[3]);
 }
 
+TEST_F(ExchangeCommandsTest, ImportTellsWhatAPuzzleHasNoPlaceFor) {
+  // An author, a copyright and notes, which a puzzle file cannot hold; a title
+  // whose cut part holds a quote; a clue in Windows-1252 with a bullet (0x95),
+  // curly quotes (0x93, 0x94) and a florin (0x83), which the PC has.
+  PuzFixture f = FarmPuz();
+  f.title = std::string(40, 'T') + "d\"";
+  f.author = "Jane Doe";
+  f.copyright = "\xA9 2026 The Daily";
+  f.notes = "Theme: farm.\nSecond line";
+  f.clues[0] = "Na\x95ve \x93pet\x94 \x83";
+  ScratchDir::WriteBytes("published.puz", f.Bytes());
+  const Result r = Import({"published.puz", "published.xwd"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      Lines(r.err),
+      (std::vector<std::string>{
+          "warning: published.puz: the title is cut to 40 characters: \"d\\\"\" is left out",
+          "warning: published.puz: the author \"Jane Doe\" is left out: a Lexigrid puzzle has no place for "
+          "it",
+          "warning: published.puz: the copyright \"\u00a9 2026 The Daily\" is left out: a Lexigrid puzzle "
+          "has "
+          "no place for it",
+          "warning: published.puz: the notes \"Theme: farm.\\nSecond line\" is left out: a Lexigrid puzzle "
+          "has no place for it",
+          "warning: published.puz: the clue of 1 across has characters without a CP437 form, written as "
+          "\"?\": \u2022, \u201c, \u201d"}));
+  const std::vector<std::string> words = Words(ScratchDir::ReadBytes("published.xwd"));
+  EXPECT_EQ(words[0], "A 1,1 CAT / Na?ve ?pet? \x9F");
+}
+
+TEST_F(ExchangeCommandsTest, ImportNamesAClueCountTheFileCannotHold) {
+  // The header claims 15,616 clues (0x3D00) for a grid of four words.
+  std::string bytes = FarmPuz().Bytes();
+  bytes[0x2E] = '\x00';
+  bytes[0x2F] = '\x3D';
+  ScratchDir::WriteBytes("claims.puz", bytes);
+  const Result r = Import({"claims.puz", "claims.xwd"});
+  EXPECT_EQ(r.status, 1);
+  // Four clues and the notes follow the copyright.
+  EXPECT_EQ(
+      r.err,
+      "error: cannot import claims.puz: its header claims 15616 clues, but its grid has 4 words and the file "
+      "ends after 5 texts where the clues begin\n");
+  EXPECT_FALSE(Exists("claims.xwd"));
+}
+
 TEST_F(ExchangeCommandsTest, ImportRefusesAndWritesNothing) {
   auto puz = [](void (*change)(PuzFixture&)) {
     PuzFixture f = FarmPuz();
