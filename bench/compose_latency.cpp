@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
 
   // The frames the scripted back end shows for the session.
   const std::vector<Key> keys = Session(1000);
-  std::unique_ptr<lexigrid::compose::FillerWords> words = lexigrid::compose::LoadComposeWords(list, stderr);
+  std::unique_ptr<lexigrid::compose::FillerWords> words =
+      lexigrid::compose::LoadComposeWords(lexigrid::ListOptions{list, std::nullopt}, stderr);
   if (!words) return 1;
   host::ScriptedTerminal scripted;
   for (const Key& k : keys) {

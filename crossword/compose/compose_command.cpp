@@ -29,9 +29,11 @@ int ParseComposeArgs(const std::vector<std::string>& args, ComposeRequest& reque
     const std::string& arg = args[i];
     if (options && arg == "--") {
       options = false;
-    } else if (options && (arg == "--size" || arg == "--list")) {
+    } else if (std::string problem; options && TakeListOption(args, i, request.list, problem)) {
+      if (!problem.empty()) return Usage(err, problem);
+    } else if (options && arg == "--size") {
       if (i + 1 >= args.size()) return Usage(err, "\"" + arg + "\" needs a value");
-      (arg == "--size" ? size : request.list) = args[++i];
+      size = args[++i];
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return Usage(err, "unknown option \"" + arg + "\"");
     } else if (path) {
@@ -110,7 +112,8 @@ const CommandEntry kComposeCommand = {
     "               PUZZLE must not exist yet\n"
     "  --list FILE  the word list (one word a line, WORD;SCORE allowed); by\n"
     "               default the user's $XDG_DATA_HOME/lexigrid/words.txt, then\n"
-    "               the system's English list\n",
+    "               the system's English list, as for fill\n"
+    "  --min-score N  leave out the list's words scoring below N\n",
     nullptr};
 
 }  // namespace lexigrid::compose

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crossword/commands/command_support.h"
+#include "crossword/commands/word_list_option.h"
 #include "crossword/compose/draft_document.h"
 #include "crossword/compose/draft_grid.h"
 
@@ -20,16 +21,16 @@ class PosixFileSystem;
 namespace lexigrid::compose {
 
 inline constexpr std::string_view kComposeUsage =
-    "Usage: lexigrid compose [--size N] [--list FILE] PUZZLE.ipuz|PUZZLE.xwd";
+    "Usage: lexigrid compose [--size N] [--list FILE] [--min-score N] PUZZLE.ipuz|PUZZLE.xwd";
 
 // The entry of the command line's table; its run is null, as the command takes
 // the terminal.
 extern const CommandEntry kComposeCommand;
 
 struct ComposeRequest {
-  std::string path;                 // the host path of the puzzle
-  int size = 0;                     // a new puzzle of this size; 0 opens PUZZLE
-  std::optional<std::string> list;  // the word list named by --list
+  std::string path;  // the host path of the puzzle
+  int size = 0;      // a new puzzle of this size; 0 opens PUZZLE
+  ListOptions list;  // --list and --min-score, as for fill
 };
 
 // The arguments after "compose".  0 when they are usable; otherwise the exit

@@ -1,7 +1,5 @@
 #include "crossword/compose/filler_words.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,26 +55,11 @@ FillAnswer FillerWords::Fill(const DraftGrid& grid, const FillCalls& calls) cons
   return answer;
 }
 
-namespace {
-bool Readable(const std::string& path) {
-  return access(path.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(path);
-}
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-}  // namespace
-
-std::unique_ptr<FillerWords> LoadComposeWords(const std::optional<std::string>& listPath, std::FILE* err) {
-  const std::string path =
-      listPath ? *listPath : filler::DefaultListPath(Env("XDG_DATA_HOME"), Env("HOME"), Readable);
+std::unique_ptr<FillerWords> LoadComposeWords(const ListOptions& options, std::FILE* err) {
   filler::WordList list;
-  std::string reason;
-  if (!filler::LoadWordList(path, std::nullopt, list, reason)) {
-    std::fprintf(err, "error: %s\n", reason.c_str());
-    return nullptr;
-  }
-  return std::make_unique<FillerWords>(std::move(list), std::filesystem::path(path).filename().string());
+  if (LoadListOption(options, list, err) != 0) return nullptr;
+  return std::make_unique<FillerWords>(std::move(list),
+                                       std::filesystem::path(ListPath(options)).filename().string());
 }
 
 }  // namespace lexigrid::compose

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "crossword/commands/word_list_option.h"
 #include "crossword/compose/compose_words.h"
 #include "crossword/filler/pattern_index.h"
 #include "crossword/filler/word_list.h"
@@ -32,6 +33,6 @@ class FillerWords : public ComposeWords {
 
 // The list `lexigrid fill` would use: --list, else the user's list in the data
 // folder, else the system's.  Null with one line on `err` when it cannot be read.
-std::unique_ptr<FillerWords> LoadComposeWords(const std::optional<std::string>& listPath, std::FILE* err);
+std::unique_ptr<FillerWords> LoadComposeWords(const ListOptions& options, std::FILE* err);
 
 }  // namespace lexigrid::compose

@@ -30,6 +30,7 @@ TEST(ComposeCommand, UsageErrors) {
       {{"--size", "5", "old.ipuz"}, "error: \"old.ipuz\" exists; --size starts a new puzzle"},
       {{"--colour", "a.ipuz"}, "error: unknown option \"--colour\""},
       {{"a.ipuz", "b.ipuz"}, "error: unexpected argument \"b.ipuz\""},
+      {{"--min-score", "high", "a.ipuz"}, "error: --min-score takes a whole number, not \"high\""},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.problem);
@@ -59,7 +60,7 @@ TEST(ComposeCommand, RequestsForTheScreen) {
   EXPECT_EQ(line.status, 0);
   EXPECT_EQ(line.compose->path, "-odd.ipuz");
   EXPECT_EQ(line.compose->size, 7);
-  EXPECT_EQ(line.compose->list, "mine.txt");
+  EXPECT_EQ(line.compose->list.path, "mine.txt");
 }
 
 TEST(ComposeCommand, OpensEachKindOfFileOrSaysWhyNot) {
