@@ -62,7 +62,7 @@ void DeviceOutputs(PuzzleState& state) {
   const std::uint8_t printer = state.Printer;
   for (std::uint8_t type = 0; type <= 4; ++type) {
     state.Printer = type;
-    for (std::uint8_t kind : {std::uint8_t{'B'}, std::uint8_t{'A'}}) {
+    for (lexigrid::BlankKind kind : {lexigrid::BlankKind::kBlank, lexigrid::BlankKind::kSolution}) {
       const std::string blank = lexigrid::BlankBytes(state, kind);
       if (blank.find('\f') == std::string::npos) Fail("a blank without its form feed");
     }
@@ -96,9 +96,9 @@ void ScreenPreviews(PuzzleState& state) {
   // screenful of clues.
   const std::size_t words = state.AcrossList.Count() + state.DownList.Count();
   terminal.Type(std::string(3 + 3 + words / 16 + 8, ' '));
-  lexigrid::RenderBlank(ctx, 'B', 'D');
-  lexigrid::RenderBlank(ctx, 'A', 'D');
-  lexigrid::OutputClues(ctx, 'D');
+  lexigrid::RenderBlank(ctx, lexigrid::BlankKind::kBlank, lexigrid::Destination::kScreen);
+  lexigrid::RenderBlank(ctx, lexigrid::BlankKind::kSolution, lexigrid::Destination::kScreen);
+  lexigrid::OutputClues(ctx, lexigrid::Destination::kScreen);
   if (!printer.jobs.empty()) Fail("a preview printed");
 }
 

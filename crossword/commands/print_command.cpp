@@ -150,9 +150,9 @@ const OutputName& NameOf(Output output) {
 std::string BytesOf(const PuzzleState& state, Output output) {
   switch (output) {
     case Output::kBlank:
-      return BlankBytes(state, 'B');
+      return BlankBytes(state, BlankKind::kBlank);
     case Output::kSolution:
-      return BlankBytes(state, 'A');
+      return BlankBytes(state, BlankKind::kSolution);
     case Output::kClues:
       return ClueListBytes(state);
     case Output::kWords:

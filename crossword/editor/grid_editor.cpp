@@ -3,8 +3,8 @@
 #include <string>
 
 #include "crossword/editor/editor_context.h"
-#include "crossword/main/spine.h"
 #include "crossword/puzzle/numbering.h"
+#include "crossword/screen/version_label.h"
 
 namespace lexigrid {
 namespace {

@@ -113,8 +113,8 @@ void ShowWordLists(host::Console& con, WindowStack& windows, const WindowDef& di
   con.SetAttr(high);
   if (AskYesNo(con, 'C', "Copy to output device (y|n)?") != 'Y') return;
   std::string printFileName;
-  const std::uint8_t destination = GetDestination(con, windows, dialog, files, printFileName);
-  if (destination != 'P' && destination != 'F') return;
+  const Destination destination = GetDestination(con, windows, dialog, files, printFileName);
+  if (destination != Destination::kPrinter && destination != Destination::kFile) return;
   con.EndLine();
   con.SetAttr(high);
   con.WriteLine("Standby, printing list...");

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "crossword/main/spine.h"
+#include "crossword/main/main_menu.h"
 
 namespace lexigrid {
 namespace {

@@ -9,7 +9,7 @@
 #include "common/cp437.h"
 #include "common/host_files.h"
 #include "common/posix_file_system.h"
-#include "crossword/main/spine.h"
+#include "crossword/main/main_menu.h"
 #include "crossword/puzzle/puzzle_bytes.h"
 
 namespace lexigrid {

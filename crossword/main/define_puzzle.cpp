@@ -30,7 +30,7 @@ void EraseEntry(host::Console& con, int column, int& row, long scrolls) {
 
 }  // namespace
 
-void DefinePuzzle(Session& s, char mode) {
+void DefinePuzzle(Session& s, DefineMode mode) {
   host::Console& con = s.con;
   const WindowDef& dialog = s.screens.DialogWindow;
   std::uint8_t high = 0, normal = 0;
@@ -52,7 +52,7 @@ void DefinePuzzle(Session& s, char mode) {
     s.state.Title = entry;
     s.state.TitleLength = static_cast<std::int16_t>(entry.size());
     s.state.Modified = true;
-    if (mode == 'N') {
+    if (mode == DefineMode::kNew) {
       con.EndLine();
       if (InYesKeys(AskYesNo(con, 'L', "  Zap the current puzzle (y|n)?"))) {
         s.state.FileName.clear();

@@ -1,11 +1,14 @@
-// Defining a new puzzle (mode 'N': title, zap question, size) and renaming the
-// current one (any other mode: title only).
+// Defining a new puzzle (title, zap question, size) and renaming the current
+// one (title only).
 #pragma once
 
 #include "crossword/session.h"
 
 namespace lexigrid {
 
-void DefinePuzzle(Session& s, char mode);
+// The two modes, by their letters.
+enum class DefineMode : char { kNew = 'N', kRename = 'E' };
+
+void DefinePuzzle(Session& s, DefineMode mode);
 
 }  // namespace lexigrid

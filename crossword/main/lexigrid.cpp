@@ -2,7 +2,7 @@
 
 #include "crossword/editor/editor.h"
 #include "crossword/main/define_puzzle.h"
-#include "crossword/main/spine.h"
+#include "crossword/main/main_menu.h"
 #include "crossword/output/output.h"
 #include "crossword/puzzle/info_viewer.h"
 #include "crossword/puzzle/load_save.h"
@@ -35,22 +35,23 @@ void StartUp(Session& s) {
   } else if (s.state.FileName.empty()) {
     s.state.Title.clear();
   } else {
-    LoadSaveDialog(s, 'R', true);
+    ReloadLastPuzzle(s.files, s.state, s.FileFolder);
   }
 }
 
 // Runs one command of the main menu; false when the program is to end.
 bool Dispatch(Session& s, std::uint8_t letter) {
   ScreenArea& full = s.screens.FullScreenArea;
+  LoadSaveContext ctx{s.con, s.windows, s.screens.DialogWindow, s.files, s.state, s.FileFolder};
   switch (letter) {
     case 'C':
       EditClues(s.con, full, s.state);
       break;
     case 'D':
-      DefinePuzzle(s, 'N');
+      DefinePuzzle(s, DefineMode::kNew);
       break;
     case 'N':
-      DefinePuzzle(s, 'E');
+      DefinePuzzle(s, DefineMode::kRename);
       break;
     case 'E':
       EditPuzzle(s.con, s.cursor, s.speed, full, s.state);
@@ -79,10 +80,10 @@ bool Dispatch(Session& s, std::uint8_t letter) {
       ShowWordLists(s.con, s.windows, s.screens.DialogWindow, s.files, s.printer, full, s.state);
       break;
     case 'L':
-      LoadSaveDialog(s, 'R', false);
+      LoadSaveDialog(ctx, FileMode::kLoad);
       break;
     case 'S':
-      if (s.state.Modified) LoadSaveDialog(s, 'W', false);
+      if (s.state.Modified) LoadSaveDialog(ctx, FileMode::kSave);
       break;
     case 'T':
       SetColourMode(s.screens, s.state.GridArea, s.StartingUp, s.con.Device().VideoEquipment());

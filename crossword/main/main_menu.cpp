@@ -1,7 +1,8 @@
+#include "crossword/main/main_menu.h"
+
 #include <string>
 
 #include "common/file_prompt.h"
-#include "crossword/main/spine.h"
 #include "crossword/output/printer_table.h"
 
 namespace lexigrid {

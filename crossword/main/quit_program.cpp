@@ -1,4 +1,4 @@
-#include "crossword/main/spine.h"
+#include "crossword/main/main_menu.h"
 
 namespace lexigrid {
 

@@ -41,7 +41,7 @@ enum : std::size_t {
 // One rendering: where it goes and the pieces its lines are made of.
 class BlankRenderer {
  public:
-  BlankRenderer(const PuzzleState& state, std::uint8_t kind, TextStream& out, std::uint8_t normal,
+  BlankRenderer(const PuzzleState& state, BlankKind kind, TextStream& out, std::uint8_t normal,
                 std::uint8_t high)
       : state_(state),
         kind_(kind),
@@ -96,7 +96,8 @@ class BlankRenderer {
   std::string LetterCell(std::uint8_t x) const {
     if (x == kBlackLetter) return blackCell_;
     std::string text = blankCell_;
-    if (kind_ == 'A') text = (text.substr(0, 1) + static_cast<char>(x) + text.substr(1)).substr(0, 3);
+    if (kind_ == BlankKind::kSolution)
+      text = (text.substr(0, 1) + static_cast<char>(x) + text.substr(1)).substr(0, 3);
     if (out_.OnScreen()) text.resize(2);
     return text;
   }
@@ -120,7 +121,7 @@ class BlankRenderer {
   }
 
   const PuzzleState& state_;
-  std::uint8_t kind_;
+  BlankKind kind_;
   TextStream& out_;
   std::uint8_t normal_, high_;
   const GridCharSet& chars_;
@@ -133,7 +134,7 @@ bool EscWaiting(host::Console& con) {
   return con.KeyWaiting() && con.ReadKey() == kEsc;
 }
 
-void PrintBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination) {
+void PrintBlank(OutputContext& ctx, BlankKind kind, Destination destination) {
   host::Console& con = ctx.con;
   con.SetAttr(ctx.HighAttr);
   con.EndLine();
@@ -144,7 +145,7 @@ void PrintBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination)
                 ctx.state.Printer == 0 ? host::PrintKind::kText : host::PrintKind::kRaw);
 }
 
-void PreviewBlank(OutputContext& ctx, std::uint8_t kind) {
+void PreviewBlank(OutputContext& ctx, BlankKind kind) {
   host::Console& con = ctx.con;
   const PuzzleState& state = ctx.state;
   TextStream out(con);
@@ -157,7 +158,7 @@ void PreviewBlank(OutputContext& ctx, std::uint8_t kind) {
   con.SetAttr(ctx.NormalAttr);
   lines.TopBorder();
   for (int row = 1;; ++row) {
-    if (kind == 'B') {
+    if (kind == BlankKind::kBlank) {
       lines.NumberLine(row);
     } else {
       lines.LetterLine(row);
@@ -171,17 +172,13 @@ void PreviewBlank(OutputContext& ctx, std::uint8_t kind) {
   PromptKey(con, "Press any key to proceed...", 27, ctx.HighAttr, ctx.NormalAttr);
 }
 
-std::uint8_t UpperCase(std::uint8_t letter) {
-  return letter >= 'a' && letter <= 'z' ? static_cast<std::uint8_t>(letter - 32) : letter;
-}
-
 }  // namespace
 
-std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::function<bool()>& stop) {
+std::string BlankBytes(const PuzzleState& state, BlankKind kind, const std::function<bool()>& stop) {
   TextStream out;
   const PrinterLayout& layout = PrinterLayoutOf(state.Printer);
   const int titleWidth = (static_cast<int>(state.Title.size()) + layout.PageWidth) / 2;
-  BlankRenderer lines(state, UpperCase(kind), out, 0, 0);
+  BlankRenderer lines(state, kind, out, 0, 0);
   lines.LeftMargin = (layout.PageWidth - 4 * state.Size) / 2;
   if (state.Printer != 0) out.Write(layout.SetupCodes);
   out.EndLine();
@@ -213,12 +210,10 @@ void PrepareGrids(PuzzleState& state) {
   state.LetterGrid = grids.LetterGrid;
 }
 
-void RenderBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination) {
-  kind = UpperCase(kind);
-  destination = UpperCase(destination);
-  if (destination == 'D') {
+void RenderBlank(OutputContext& ctx, BlankKind kind, Destination destination) {
+  if (destination == Destination::kScreen) {
     PreviewBlank(ctx, kind);
-  } else if (destination != 'X') {
+  } else if (destination != Destination::kNowhere) {
     PrintBlank(ctx, kind, destination);
   }
 }

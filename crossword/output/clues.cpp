@@ -80,13 +80,12 @@ std::string ClueListBytes(const PuzzleState& state) {
   return out.Bytes();
 }
 
-void OutputClues(OutputContext& ctx, std::uint8_t destination) {
+void OutputClues(OutputContext& ctx, Destination destination) {
   host::Console& con = ctx.con;
   OpenScreenArea(con, ctx.area);
-  if (destination >= 'a' && destination <= 'z') destination = static_cast<std::uint8_t>(destination - 32);
-  if (destination == 'X') return;
+  if (destination == Destination::kNowhere) return;
 
-  if (destination == 'D') {
+  if (destination == Destination::kScreen) {
     // On a terminal lower than the screen, whose band may lie anywhere when
     // the preview starts, the first page starts as many rows lower, so that
     // all of it lies in every band that shows its prompt.

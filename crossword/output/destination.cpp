@@ -6,8 +6,8 @@
 
 namespace lexigrid {
 
-std::uint8_t GetDestination(host::Console& con, WindowStack& windows, const WindowDef& dialog,
-                            host::FileSystem& files, std::string& name) {
+Destination GetDestination(host::Console& con, WindowStack& windows, const WindowDef& dialog,
+                           host::FileSystem& files, std::string& name) {
   std::uint8_t high = 0, normal = 0;
   windows.OpenWindow(dialog);
   windows.SetWindowColours(dialog, 1, high, normal);
@@ -53,7 +53,7 @@ std::uint8_t GetDestination(host::Console& con, WindowStack& windows, const Wind
     }
   }
   windows.CloseWindow();
-  return key;
+  return static_cast<Destination>(key);
 }
 
 }  // namespace lexigrid

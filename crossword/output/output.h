@@ -17,13 +17,17 @@
 
 namespace lexigrid {
 
+// Where an output goes, by the letters of the design: the screen, the printer,
+// the print file, or nowhere.
+enum class Destination : std::uint8_t { kScreen = 'D', kPrinter = 'P', kFile = 'F', kNowhere = 'X' };
+
 // The selection screen behind the main menu's M: stores the chosen PrinterType.
 void SelectPrinter(host::Console& con, WindowStack& windows, const WindowDef& window, PuzzleState& state);
 
-// Asks where an output goes: 'P' the printer, 'F' the print file `name` (tested
-// and named as typed), 'X' nowhere.
-std::uint8_t GetDestination(host::Console& con, WindowStack& windows, const WindowDef& dialog,
-                            host::FileSystem& files, std::string& name);
+// Asks where an output goes: the printer, the print file `name` (tested and
+// named as typed), or nowhere.
+Destination GetDestination(host::Console& con, WindowStack& windows, const WindowDef& dialog,
+                           host::FileSystem& files, std::string& name);
 
 // The host services and screen values every output works with.
 struct OutputContext {
@@ -41,12 +45,12 @@ struct OutputContext {
   std::uint8_t HighAttr = 0x0E;
 };
 
-// Hands a finished device output to the printer ('P') or the print file ('F').
+// Hands a finished device output to the printer or the print file.
 // A failure is told by one line with the reason and "Press any key to
 // proceed..." on the screen; false then.
-bool DeliverOutput(OutputContext& ctx, std::uint8_t destination, const TextStream& out, host::PrintKind kind);
+bool DeliverOutput(OutputContext& ctx, Destination destination, const TextStream& out, host::PrintKind kind);
 bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDevice& printer,
-                   std::uint8_t destination, const std::string& fileName, const TextStream& out,
+                   Destination destination, const std::string& fileName, const TextStream& out,
                    host::PrintKind kind, std::uint8_t highAttr, std::uint8_t normalAttr);
 
 // The end of a selection window: an empty line and "SELECT > " in the highlight,
@@ -56,11 +60,11 @@ std::uint8_t ReadSelection(host::Console& con, std::uint8_t high, char last);
 // next line then takes the place of.
 void ScreenPageBreak(host::Console& con, std::uint8_t high, std::uint8_t normal);
 
-// The puzzle blank (kind 'B') or the completed blank ('A') to the screen ('D'),
-// the printer ('P') or the print file ('F'); 'X' does nothing.
-void RenderBlank(OutputContext& ctx, std::uint8_t kind, std::uint8_t destination);
+// The puzzle blank or the completed blank to the screen, the printer or the
+// print file; nowhere does nothing.
+void RenderBlank(OutputContext& ctx, BlankKind kind, Destination destination);
 // The numbered clue lists to the screen, the printer or the print file.
-void OutputClues(OutputContext& ctx, std::uint8_t destination);
+void OutputClues(OutputContext& ctx, Destination destination);
 
 // The output section behind the main menu's P.
 void PuzzleOutputs(OutputContext& ctx);

@@ -29,7 +29,7 @@ std::uint8_t OutputMenu(OutputContext& ctx) {
   return key;
 }
 
-std::uint8_t Destination(OutputContext& ctx) {
+Destination AskDestination(OutputContext& ctx) {
   return GetDestination(ctx.con, ctx.windows, ctx.dialogWindow, ctx.files, ctx.PrintFileName);
 }
 
@@ -44,22 +44,22 @@ void PuzzleOutputs(OutputContext& ctx) {
   for (;;) {
     switch (OutputMenu(ctx)) {
       case '1':
-        RenderBlank(ctx, 'B', Destination(ctx));
+        RenderBlank(ctx, BlankKind::kBlank, AskDestination(ctx));
         break;
       case '2':
-        RenderBlank(ctx, 'A', Destination(ctx));
+        RenderBlank(ctx, BlankKind::kSolution, AskDestination(ctx));
         break;
       case '3':
-        OutputClues(ctx, Destination(ctx));
+        OutputClues(ctx, AskDestination(ctx));
         break;
       case '4':
-        RenderBlank(ctx, 'B', 'D');
+        RenderBlank(ctx, BlankKind::kBlank, Destination::kScreen);
         break;
       case '5':
-        RenderBlank(ctx, 'A', 'D');
+        RenderBlank(ctx, BlankKind::kSolution, Destination::kScreen);
         break;
       case '6':
-        OutputClues(ctx, 'D');
+        OutputClues(ctx, Destination::kScreen);
         break;
       default:
         return;

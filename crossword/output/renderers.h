@@ -18,7 +18,7 @@ class Console;
 
 namespace lexigrid {
 
-// The text an output writes: through the console for the screen ('D'), or
+// The text an output writes: through the console for the screen, or
 // collected as bytes for the printer device or a print file.
 class TextStream {
  public:
@@ -45,15 +45,18 @@ class TextStream {
   std::string bytes_;
 };
 
+// The two blanks, by their letters: the puzzle blank and the completed blank.
+enum class BlankKind : std::uint8_t { kBlank = 'B', kSolution = 'A' };
+
 // The output's step before a blank or the clue lists: NumberGrid and LetterGrid
 // of the state from the puzzle's numbering.
 void PrepareGrids(PuzzleState& state);
 
 // The bytes the printer is sent, the same for a print file, for a puzzle whose
-// grids PrepareGrids has filled: the blank of kind 'B' or 'A' for the puzzle's
+// grids PrepareGrids has filled: the blank of either kind for the puzzle's
 // printer type (`stop`, asked before the first row and after each, ends it early
 // when it answers true), the clue lists, and the word lists.
-std::string BlankBytes(const PuzzleState& state, std::uint8_t kind, const std::function<bool()>& stop = {});
+std::string BlankBytes(const PuzzleState& state, BlankKind kind, const std::function<bool()>& stop = {});
 std::string ClueListBytes(const PuzzleState& state);
 std::string WordListBytes(const PuzzleState& state);
 

@@ -55,10 +55,10 @@ void ScreenPageBreak(host::Console& con, std::uint8_t high, std::uint8_t normal)
 }
 
 bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDevice& printer,
-                   std::uint8_t destination, const std::string& fileName, const TextStream& out,
+                   Destination destination, const std::string& fileName, const TextStream& out,
                    host::PrintKind kind, std::uint8_t highAttr, std::uint8_t normalAttr) {
   int error = host::kDosOk;
-  if (destination == 'P') {
+  if (destination == Destination::kPrinter) {
     // A print queue that keeps the job waiting is given up with Esc, and told as
     // any printer failure.
     printer.SetPatience([&con] { return con.KeyWaiting() && con.ReadKey() == 27; });
@@ -78,15 +78,14 @@ bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDev
   if (error == host::kDosOk) return true;
   con.EndLine();
   con.SetAttr(highAttr);
-  con.Write(destination == 'P' ? "  Cannot print: " : "  Cannot write the print file: ");
+  con.Write(destination == Destination::kPrinter ? "  Cannot print: " : "  Cannot write the print file: ");
   con.Write(host::ErrorReason(error));
   con.WriteLine(".");
   PromptKey(con, "Press any key to proceed...", 2, highAttr, normalAttr);
   return false;
 }
 
-bool DeliverOutput(OutputContext& ctx, std::uint8_t destination, const TextStream& out,
-                   host::PrintKind kind) {
+bool DeliverOutput(OutputContext& ctx, Destination destination, const TextStream& out, host::PrintKind kind) {
   return DeliverOutput(ctx.con, ctx.files, ctx.printer, destination, ctx.PrintFileName, out, kind,
                        ctx.HighAttr, ctx.NormalAttr);
 }

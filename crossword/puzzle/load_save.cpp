@@ -6,28 +6,12 @@
 #include "common/file_prompt.h"
 #include "common/posix_file_system.h"
 #include "crossword/puzzle/xwd_file.h"
+#include "crossword/screen/prompts.h"
 
 namespace lexigrid {
 namespace {
 
 constexpr std::string_view kPuzzleExtension = ".Xwd";
-
-void QuietLoad(Session& s) {
-  std::unique_ptr<host::File> file;
-  const std::string path = PuzzlePath(s);
-  if (host::TestFile(s.files, path, 'R') != host::kDosOk ||
-      s.files.Open(path, host::OpenMode::kReadOnly, file) != host::kDosOk) {
-    s.state.FileName.clear();
-    s.state.Title.clear();
-    return;
-  }
-  const PuzzleLoad load = LoadPuzzle(s.state, *file);
-  file->Close();
-  if (!load.Loaded()) {
-    s.state.FileName.clear();
-    s.state.Title.clear();
-  }
-}
 
 // One line with the reason a load or save could not be finished.
 void ReportFailure(host::Console& con, std::string_view what, int error) {
@@ -41,7 +25,7 @@ void ReportFailure(host::Console& con, std::string_view what, int error) {
 // written).  The file is read into a puzzle of its own that takes the place of
 // the one in memory only once all of it has been read, so a refused load leaves
 // the puzzle, its title, size, FileName and Modified exactly as they were.
-bool Load(Session& s, const std::string& name) {
+bool Load(LoadSaveContext& s, const std::string& name) {
   std::unique_ptr<host::File> file;
   if (int error = s.files.Open(name, host::OpenMode::kReadOnly, file); error != host::kDosOk) {
     if (error == host::kDosNotAFile) {
@@ -62,7 +46,7 @@ bool Load(Session& s, const std::string& name) {
     return false;
   }
   s.state.FileName = name;
-  s.FileFolder = s.files.CurrentFolder();
+  s.fileFolder = s.files.CurrentFolder();
   return true;
 }
 
@@ -70,7 +54,7 @@ bool Load(Session& s, const std::string& name) {
 // is written (or, in a folder that takes no new file, writes the old one over once
 // every record is ready), so a failed save leaves the old file, FileName and
 // Modified as they were.
-bool Save(Session& s, const std::string& name) {
+bool Save(LoadSaveContext& s, const std::string& name) {
   std::unique_ptr<host::ReplacementFile> file;
   int error = s.files.CreateReplacement(name, file);
   if (error == host::kDosOk) error = SavePuzzle(s.state, *file);
@@ -82,37 +66,50 @@ bool Save(Session& s, const std::string& name) {
   s.state.Modified = false;
   // The puzzle's own file keeps its name as typed and its folder; a new name
   // is the current folder's.
-  if (name != PuzzlePath(s) || s.FileFolder.empty()) {
+  if (name != PuzzlePath(s.state, s.fileFolder) || s.fileFolder.empty()) {
     s.state.FileName = name;
-    s.FileFolder = s.files.CurrentFolder();
+    s.fileFolder = s.files.CurrentFolder();
   }
   return true;
 }
 
 }  // namespace
 
-std::string PuzzlePath(const Session& s) {
-  const std::string& name = s.state.FileName;
+std::string PuzzlePath(const PuzzleState& state, const std::string& fileFolder) {
+  const std::string& name = state.FileName;
   const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' || name[0] == '~');
-  if (absolute || s.FileFolder.empty()) return name;
-  return s.FileFolder + "/" + name;
+  if (absolute || fileFolder.empty()) return name;
+  return fileFolder + "/" + name;
 }
 
-void LoadSaveDialog(Session& s, char mode, bool quiet) {
-  if (quiet) {
-    QuietLoad(s);
+void ReloadLastPuzzle(host::FileSystem& files, PuzzleState& state, const std::string& fileFolder) {
+  std::unique_ptr<host::File> file;
+  const std::string path = PuzzlePath(state, fileFolder);
+  if (host::TestFile(files, path, 'R') != host::kDosOk ||
+      files.Open(path, host::OpenMode::kReadOnly, file) != host::kDosOk) {
+    state.FileName.clear();
+    state.Title.clear();
     return;
   }
+  const PuzzleLoad load = LoadPuzzle(state, *file);
+  file->Close();
+  if (!load.Loaded()) {
+    state.FileName.clear();
+    state.Title.clear();
+  }
+}
+
+void LoadSaveDialog(LoadSaveContext& s, FileMode mode) {
   host::Console& con = s.con;
-  const WindowDef& dialog = s.screens.DialogWindow;
+  const WindowDef& dialog = s.dialog;
   std::uint8_t high = 0, normal = 0;
   s.windows.OpenWindow(dialog);
   s.windows.SetWindowColours(dialog, 1, high, normal);
   con.EndLine();
   con.SetAttr(normal);
 
-  const bool loading = mode == 'R' || mode == 'r';
-  std::string name = s.state.FileName.empty() ? std::string() : PuzzlePath(s);
+  const bool loading = mode == FileMode::kLoad;
+  std::string name = s.state.FileName.empty() ? std::string() : PuzzlePath(s.state, s.fileFolder);
   if (!name.empty()) {
     if (loading) {
       if (s.state.Modified) {
@@ -137,7 +134,7 @@ void LoadSaveDialog(Session& s, char mode, bool quiet) {
   int prepared;
   for (;;) {
     const bool typed = name.empty();
-    prepared = host::PrepFile(con, s.files, name, mode, kPuzzleExtension, 2, high, normal);
+    prepared = host::PrepFile(con, s.files, name, static_cast<char>(mode), kPuzzleExtension, 2, high, normal);
     if (loading || !typed || prepared != host::kPrepOk || !host::FileExists(s.files, name)) break;
     con.EndLine();
     const std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");

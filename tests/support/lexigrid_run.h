@@ -11,7 +11,7 @@
 #include "common/printer_device.h"
 #include "common/scripted_terminal.h"
 #include "common/settings_store.h"
-#include "crossword/main/spine.h"
+#include "crossword/main/main_menu.h"
 #include "tests/support/scratch_dir.h"
 
 namespace lexigrid::testing {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/posix_file_system.h"
-#include "crossword/main/spine.h"
+#include "crossword/main/main_menu.h"
 #include "crossword/puzzle/puzzle_bytes.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/lexigrid_run.h"

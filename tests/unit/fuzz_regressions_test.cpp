@@ -103,14 +103,14 @@ TEST_F(FuzzRegressions, HeaderOnAnotherRowDrawsNumbersAndPrintsTheGridOnly) {
     // The draft blank: a title line, the top border, then a number line, a
     // letter line and a rule or the bottom border for every row of the grid.
     state.Printer = 0;
-    const std::string blank = BlankBytes(state, 'B');
+    const std::string blank = BlankBytes(state, BlankKind::kBlank);
     std::size_t lines = 0;
     for (std::size_t at = blank.find("\r\n"); at != std::string::npos; at = blank.find("\r\n", at + 2))
       ++lines;
     EXPECT_EQ(lines, static_cast<std::size_t>(4 + 3 * state.Size));
     for (std::uint8_t printer = 1; printer <= 4; ++printer) {
       state.Printer = printer;
-      EXPECT_NE(BlankBytes(state, 'A').find('\f'), std::string::npos);
+      EXPECT_NE(BlankBytes(state, BlankKind::kSolution).find('\f'), std::string::npos);
     }
     EXPECT_EQ(ClueListBytes(state).back(), '\f');
   }

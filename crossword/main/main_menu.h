@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "crossword/screen/version_label.h"
 #include "crossword/session.h"
 
 namespace lexigrid {
-
-inline constexpr std::string_view kVersionLabel = "V3.0b";
 
 // Start-up, then the main loop until the quit command ends the run; returns the
 // exit status.
