@@ -442,8 +442,12 @@ class Engine {
         const char* letters = words.letters.data() + w * static_cast<std::size_t>(v.length);
         for (std::size_t k = 0; k < n; ++k)
           look += look_[k * kLetters + static_cast<std::size_t>(letters[v.crosses[k].pos] - 'A')];
-        out.push_back({words.scores[w], look, static_cast<std::uint32_t>(Mix(salt ^ w)),
-                       static_cast<std::uint32_t>(w)});
+        // The seed's share: a word's look-ahead may gain up to one (a factor
+        // of two in words left), so that seeds pick among near-equal words.
+        const std::uint64_t noise = Mix(salt ^ w);
+        look += static_cast<float>(noise >> 40) * (1.0f / static_cast<float>(1 << 24));
+        out.push_back(
+            {words.scores[w], look, static_cast<std::uint32_t>(noise), static_cast<std::uint32_t>(w)});
       }
   }
 

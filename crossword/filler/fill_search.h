@@ -7,7 +7,8 @@
 // consistency between crossing runs).  The search takes the run with the fewest
 // words left for its weight (the runs that caused the most dead ends weigh most),
 // tries its words with better-scored ones first and, among equal scores, those
-// that leave the crossing runs the most words, and restarts after a growing number
+// that leave the crossing runs the most words (give or take a little chosen by
+// the seed), and restarts after a growing number
 // of dead ends (the Luby sequence) with the weights learned so far, so that one
 // bad early choice does not sink the whole run.  Restarts are counted in dead
 // ends, never in time: the same grid, list and seed give the same fill anywhere.

@@ -12,9 +12,10 @@ command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
 E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/lexigrid-e2e.XXXXXX")
 E2E_HOME=$E2E_ROOT/home
 E2E_CONFIG=$E2E_ROOT/config
+E2E_DATA=$E2E_ROOT/data
 E2E_WORK=$E2E_ROOT/work
-mkdir -p "$E2E_HOME" "$E2E_CONFIG" "$E2E_WORK"
-export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_CONFIG
+mkdir -p "$E2E_HOME" "$E2E_CONFIG" "$E2E_DATA" "$E2E_WORK"
+export HOME=$E2E_HOME XDG_CONFIG_HOME=$E2E_CONFIG XDG_DATA_HOME=$E2E_DATA
 # The tests' Python pieces write puzzle files with tests/e2e/xwd_records.py.
 PYTHONPATH=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}
 export PYTHONPATH
@@ -92,7 +93,7 @@ start_lexigrid() {
   {
     echo '#!/usr/bin/env bash'
     printf 'cd %q\n' "$E2E_WORK"
-    printf 'export HOME=%q XDG_CONFIG_HOME=%q LANG=C.UTF-8\n' "$E2E_HOME" "$E2E_CONFIG"
+    printf 'export HOME=%q XDG_CONFIG_HOME=%q XDG_DATA_HOME=%q LANG=C.UTF-8\n' "$E2E_HOME" "$E2E_CONFIG" "$E2E_DATA"
     echo 'unset LC_ALL LC_CTYPE NO_COLOR'
     local setting
     for setting in ${settings[@]+"${settings[@]}"}; do printf 'export %q\n' "$setting"; done
