@@ -50,6 +50,10 @@ class PrinterDevice {
   // up, which then fails.  Jobs opened after the call ask it; an empty one
   // waits as long as the device's own limit allows.
   void SetPatience(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
+  // Why the last job that failed did so, in CP437, when the device can tell
+  // more than its error number: the spooler's own complaint, or that it is not
+  // installed.  Empty otherwise.
+  virtual std::string FailureReason() const { return {}; }
 
  protected:
   std::function<bool()> giveUp_;
@@ -116,6 +120,9 @@ class MemoryPrinter : public PrinterDevice {
   }
   std::vector<Job> jobs;
   int failWith = kDosOk;
+  // What FailureReason tells while failWith is set.
+  std::string failureReason;
+  std::string FailureReason() const override { return failWith != kDosOk ? failureReason : std::string(); }
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 // asking at every line would cost more than the printing itself.
 #include <memory>
 
+#include "common/cp437.h"
 #include "common/text_lines.h"
 #include "pager/folium.h"
 
@@ -28,13 +29,15 @@ void ReportPrinterFailure(FoliumRun& run) {
   run.failed = true;
   // It stays on standard error too (on a terminal once the terminal is given
   // back), with the exit status.
-  std::string line(kPrinterUnreachable);
-  line.push_back('\n');
-  run.host.errors.Write(line);
+  // The spooler's own complaint, when it gave one, says why.
+  const std::string reason = run.host.printer.FailureReason();
+  const std::string text =
+      reason.empty() ? std::string(kPrinterUnreachable) : "The printer cannot be reached: " + reason + ".";
+  run.host.errors.Write(host::Cp437ToUtf8Text(text) + "\n");
   if (run.con == nullptr) return;
   host::Console& con = *run.con;
   if (con.CursorColumn() != 1) con.EndLine();
-  con.WriteLine(kPrinterUnreachable);
+  con.WriteLine(text);
   con.Write("Press any key to proceed...");
   con.ReadBiosKey();
 }

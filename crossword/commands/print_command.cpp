@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/host_files.h"
 #include "common/lp_printer.h"
 #include "common/posix_file_system.h"
@@ -203,8 +204,10 @@ int PrintCommand(const CommandArgs& args, std::FILE* out, std::FILE* err, host::
     for (Output output : request.outputs) {
       const int error = printer.Print(BytesOf(state, output), KindOf(state, output));
       if (error != host::kDosOk)
-        return Failure(err,
-                       "cannot print " + std::string(NameOf(output).what) + ": " + host::ErrorReason(error));
+        return Failure(
+            err, "cannot print " + std::string(NameOf(output).what) + ": " +
+                     (printer.FailureReason().empty() ? host::ErrorReason(error)
+                                                      : host::Cp437ToUtf8Text(printer.FailureReason())));
     }
     return 0;
   }

@@ -79,7 +79,9 @@ bool DeliverOutput(host::Console& con, host::FileSystem& files, host::PrinterDev
   con.EndLine();
   con.SetAttr(highAttr);
   con.Write(destination == Destination::kPrinter ? "  Cannot print: " : "  Cannot write the print file: ");
-  con.Write(host::ErrorReason(error));
+  // The spooler's own complaint says more than the error number.
+  const std::string reason = destination == Destination::kPrinter ? printer.FailureReason() : std::string();
+  con.Write(reason.empty() ? host::ErrorReason(error) : reason);
   con.WriteLine(".");
   PromptKey(con, "Press any key to proceed...", 2, highAttr, normalAttr);
   return false;

@@ -23,7 +23,7 @@ skip() {
   exit 77
 }
 
-for tool in cupsd lpadmin lp lpstat cupsenable cupsdisable cupsaccept cupsreject python3; do
+for tool in cupsd lpadmin lp lpstat cupsenable cupsdisable cupsaccept cupsreject cupsfilter pdfinfo python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (CUPS: packages cups and cups-client)"
 done
 socket_backend=""
@@ -294,7 +294,53 @@ status=0
 cli_print --output blank 2>"$E2E_ROOT/cli.err" || status=$?
 [ "$status" = 1 ] || fail "lexigrid print to a refusing queue ended with status $status"
 [ -s "$E2E_ROOT/cli.err" ] || fail "lexigrid print to a refusing queue said nothing"
+# The line is lp's own complaint, passed on.
+grep -q '^error: cannot print the puzzle blank: lp: .*not accepting jobs' "$E2E_ROOT/cli.err" ||
+  fail "lexigrid print to a refusing queue said: $(cat "$E2E_ROOT/cli.err")"
 bounded cupsaccept "$QUEUE"
+
+# A draft blank of 15 x 15 is 98 columns wide.  As a text job it asks lp for a
+# pitch at which it fits the paper: CUPS's own text filter, given the options lp
+# was given, makes one page of it, where at its usual pitch the lines wrap and
+# the grid breaks over two.  A stand-in first on PATH notes lp's arguments and
+# hands everything on to the real lp.
+python3 - "$E2E_WORK/WIDE.XWD" <<'PY'
+import sys
+
+from xwd_records import record
+
+out = record("A", 0, 0, 15, b" ", b"WIDE DRAFT")
+for r in range(1, 16, 2):
+    out += record("A", 1, r, 15, b"ABCDEFGHIJKLMNO", b"Across %d" % r)
+with open(sys.argv[1], "wb") as f:
+    f.write(out)
+PY
+mkdir -p "$E2E_ROOT/lpwrap"
+real_lp=$(command -v lp)
+cat >"$E2E_ROOT/lpwrap/lp" <<SH
+#!/bin/sh
+printf '%s\n' "\$@" >"$E2E_ROOT/lp.args"
+exec "$real_lp" "\$@"
+SH
+chmod +x "$E2E_ROOT/lpwrap/lp"
+(cd "$E2E_WORK" && PATH="$E2E_ROOT/lpwrap:$PATH" bounded "$LEXIGRID_BIN" print WIDE.XWD --printer draft \
+  --output blank </dev/null) || fail "lexigrid print of the wide draft blank failed"
+wait_for_job 6
+mapfile -t lp_args <"$E2E_ROOT/lp.args"
+[[ " ${lp_args[*]} " == *" -o cpi="*" -o lpi="* ]] || fail "the wide text job asked lp for no pitch: ${lp_args[*]}"
+filter_options=()
+for ((i = 0; i < ${#lp_args[@]}; i++)); do
+  [ "${lp_args[i]}" = -o ] && filter_options+=(-o "${lp_args[i + 1]}")
+done
+pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
+bounded cupsfilter -i text/plain -m application/pdf "${filter_options[@]}" "$PRINTER_OUT/job6" \
+  >"$E2E_ROOT/wide.pdf" 2>"$E2E_ROOT/cupsfilter.log" || fail "cupsfilter failed: $(tail -3 "$E2E_ROOT/cupsfilter.log")"
+[ "$(pdf_pages "$E2E_ROOT/wide.pdf")" = 1 ] ||
+  fail "at ${filter_options[*]} the wide blank takes $(pdf_pages "$E2E_ROOT/wide.pdf") pages, not 1"
+bounded cupsfilter -i text/plain -m application/pdf "$PRINTER_OUT/job6" >"$E2E_ROOT/usual.pdf" 2>/dev/null ||
+  fail "cupsfilter failed at the usual pitch"
+[ "$(pdf_pages "$E2E_ROOT/usual.pdf")" = 2 ] ||
+  fail "at the usual pitch the wide blank takes $(pdf_pages "$E2E_ROOT/usual.pdf") pages, not the 2 it breaks over"
 
 # The spooler gone: lp cannot reach it, and the program says so.
 stop "$CUPSD_PID"
@@ -303,7 +349,7 @@ send_key 3
 wait_for_text "SELECTIONS"
 send_key p
 expect_printer_error
-[ "$(jobs_at_printer)" = 5 ] || fail "the printer has $(jobs_at_printer) jobs, not 5"
+[ "$(jobs_at_printer)" = 6 ] || fail "the printer has $(jobs_at_printer) jobs, not 6"
 
 # The puzzle is untouched: the quit asks nothing.
 send_key 0

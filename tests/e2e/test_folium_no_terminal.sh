@@ -39,7 +39,7 @@ cmp expected "$E2E_ROOT/lp.job" || fail "the job: $(cat -A "$E2E_ROOT/lp.job")"
 status=0
 PATH="$E2E_ROOT/nolp" "$FOLIUM_BIN" text.txt </dev/null 2>err | cat >out || status=$?
 [ "$status" = 1 ] || fail "without lp: exit status $status"
-[ "$(cat err)" = "The printer cannot be reached: lp is missing or refused the job." ] ||
+[ "$(cat err)" = "The printer cannot be reached: lp is not installed." ] ||
   fail "without lp: $(cat err)"
 [ ! -s out ] || fail "without lp, standard output got: $(cat out)"
 

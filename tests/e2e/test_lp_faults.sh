@@ -38,11 +38,16 @@ seq 1 30 | sed 's/^/text line /' >"$E2E_WORK/notes.txt"
 # Folium: PATH|MODE|SWITCH, each a run that tells the printer cannot be reached.
 LEXIGRID=$LEXIGRID_BIN
 LEXIGRID_BIN=${FOLIUM_BIN:?FOLIUM_BIN must name the folium program}
+# A missing lp is named; an lp that fails without a word is told as before.
 for case in "$E2E_ROOT/nolp|take|" "$bin:$PATH|refuse|" "$bin:$PATH|fail|/n" "$bin:$PATH|refuse|/n"; do
   IFS='|' read -r path mode switch <<<"$case"
   lp_mode "$mode"
   start_lexigrid 80 25 "PATH=$path" -- notes.txt $switch
-  wait_for_text "The printer cannot be reached: lp is missing or refused the job."
+  if [ "$mode" = take ]; then
+    wait_for_text "The printer cannot be reached: lp is not installed."
+  else
+    wait_for_text "The printer cannot be reached: lp is missing or refused the job."
+  fi
   wait_for_text "Press any key to proceed..."
   expect_row 2 "Folium (v1.0)"
   send_key Space

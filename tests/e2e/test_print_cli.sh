@@ -41,6 +41,22 @@ PY
 run() { PATH="$bin:$PATH" "$LEXIGRID_BIN" print "$@" </dev/null >out 2>err; }
 as_utf8() { python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], "rb").read().decode("cp437").encode())' "$1"; }
 
+# The arguments of a text job for PRINT_FILE: "-s" alone, or, where its widest
+# line is over 80 columns, with the pitch that fits it in 7.5 inches (A4 and
+# Letter paper alike) and the line spacing in proportion.
+text_args() {
+  python3 - "$1" <<'PY'
+import math, re, sys
+
+data = open(sys.argv[1], "rb").read()
+widest = max(len(line) for line in re.split(rb"[\r\n\f]", data))
+if widest <= 80:
+    print("-s")
+else:
+    tenths = math.ceil(widest * 10 / 7.5)
+    print("-s\n-o\ncpi=%d.%d\n-o\nlpi=%.2f" % (tenths // 10, tenths % 10, tenths * 0.06))
+PY
+}
 JOBS=0
 # expect_job raw|text PRINT_FILE: the next job has the arguments of its kind
 # and holds what PRINT_FILE holds, as it is (raw) or in UTF-8 (text).
@@ -52,7 +68,8 @@ expect_job() {
     [ "$(cat "$args")" = $'-s\n-o\nraw' ] || fail "job $JOBS came with \"$(tr '\n' ' ' <"$args")\", not \"-s -o raw\""
     cp "$2" "$want"
   else
-    [ "$(cat "$args")" = "-s" ] || fail "job $JOBS came with \"$(tr '\n' ' ' <"$args")\", not \"-s\" alone"
+    [ "$(cat "$args")" = "$(text_args "$2")" ] ||
+      fail "job $JOBS came with \"$(tr '\n' ' ' <"$args")\", not \"$(text_args "$2" | tr '\n' ' ')\""
     as_utf8 "$2" >"$want"
   fi
   cmp -s "$want" "$job" || fail "job $JOBS does not hold the $1 bytes of $(basename "$2")"

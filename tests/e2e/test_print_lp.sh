@@ -10,7 +10,8 @@ jobs=$E2E_ROOT/jobs
 bin=$E2E_ROOT/bin
 mkdir -p "$jobs" "$bin"
 # Job N leaves job.N, then args.N, one argument a line.  While the file "fail"
-# is there it only notes the call in "failed" and exits 1 without reading.
+# is there it only notes the call in "failed" and exits 1 without reading,
+# complaining on its standard error as CUPS's lp does without a destination.
 # The program is given a PATH without the host's own lp, so that with the
 # stand-in away there is no lp at all; the stand-in finds its tools itself.
 cat >"$bin/lp" <<SH
@@ -19,6 +20,8 @@ PATH=/usr/local/bin:/usr/bin:/bin
 log=$jobs
 if [ -e "\$log/fail" ]; then
   printf '%s\n' "\$*" >>"\$log/failed"
+  echo "lp: Error - no default destination available." >&2
+  echo "a second line that is not passed on" >&2
   exit 1
 fi
 n=1
@@ -48,6 +51,22 @@ PY
 as_utf8() { python3 -c 'import sys; sys.stdout.buffer.write(open(sys.argv[1], "rb").read().decode("cp437").encode())' "$1"; }
 hex_start() { od -An -tx1 -v -N "$2" "$1" | tr -d ' \n'; }
 
+# The arguments of a text job for PRINT_FILE: "-s" alone, or, where its widest
+# line is over 80 columns, with the pitch that fits it in 7.5 inches (A4 and
+# Letter paper alike) and the line spacing in proportion.
+text_args() {
+  python3 - "$1" <<'PY'
+import math, re, sys
+
+data = open(sys.argv[1], "rb").read()
+widest = max(len(line) for line in re.split(rb"[\r\n\f]", data))
+if widest <= 80:
+    print("-s")
+else:
+    tenths = math.ceil(widest * 10 / 7.5)
+    print("-s\n-o\ncpi=%d.%d\n-o\nlpi=%.2f" % (tenths // 10, tenths % 10, tenths * 0.06))
+PY
+}
 JOBS=0
 # expect_job raw|text PRINT_FILE: the next job came with the arguments of its
 # kind and holds what PRINT_FILE holds, as it is (raw) or in UTF-8 (text).
@@ -59,7 +78,8 @@ expect_job() {
     [ "$(cat "$args")" = $'-s\n-o\nraw' ] || fail "job $JOBS came with \"$(tr '\n' ' ' <"$args")\", not \"-s -o raw\""
     cp "$2" "$want"
   else
-    [ "$(cat "$args")" = "-s" ] || fail "job $JOBS came with \"$(tr '\n' ' ' <"$args")\", not \"-s\" alone"
+    [ "$(cat "$args")" = "$(text_args "$2")" ] ||
+      fail "job $JOBS came with \"$(tr '\n' ' ' <"$args")\", not \"$(text_args "$2" | tr '\n' ' ')\""
     as_utf8 "$2" >"$want"
   fi
   if ! cmp -s "$want" "$job"; then
@@ -104,15 +124,16 @@ select_printer() {
   wait_for_row 6 "Printer: $2"
 }
 
-# expect_print_error: the reason, the pause under it, and a key goes on.  The
-# reason's line stays on the screen after the key.
+# expect_print_error REASON: the reason (lp's first line of complaint, or that
+# lp is not installed), the pause under it, and a key goes on.  The reason's
+# line stays on the screen after the key.
 _print_error_shown() {
   local text
   text=$(screen_text)
-  grep -A1 -F "  Cannot print: Device write fault." <<<"$text" | grep -qxF "  Press any key to proceed..."
+  grep -A1 -F "  Cannot print: $1." <<<"$text" | grep -qxF "  Press any key to proceed..."
 }
 expect_print_error() {
-  wait_until "the print error and the pause under it" _print_error_shown
+  wait_until "the print error \"$1\" and the pause under it" _print_error_shown "$1"
   send_key Space
   wait_for_text_gone "Press any key to proceed..."
 }
@@ -184,7 +205,7 @@ wait_for_text "4 Preview the puzzle blank."
 for key in 1 3; do
   send_key $key
   destination p
-  expect_print_error
+  expect_print_error "lp: Error - no default destination available"
   wait_for_text "4 Preview the puzzle blank."
 done
 send_key 0
@@ -193,7 +214,7 @@ send_key w
 wait_for_text "Copy to output device (y|n)?"
 send_key y
 destination p
-expect_print_error
+expect_print_error "lp: Error - no default destination available"
 wait_for_row 21 "SELECT >"
 expect_row 4 "Puzzle:  LP TEST"
 [ "$(cat "$jobs/failed")" = $'-s -o raw\n-s\n-s' ] || fail "the failing lp was called as: $(cat "$jobs/failed")"
@@ -205,7 +226,7 @@ send_key p
 wait_for_text "4 Preview the puzzle blank."
 send_key 1
 destination p
-expect_print_error
+expect_print_error "lp is not installed"
 wait_for_text "4 Preview the puzzle blank."
 
 # lp back: the next job goes through whole.

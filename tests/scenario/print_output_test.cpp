@@ -876,6 +876,21 @@ INSTANTIATE_TEST_SUITE_P(PrintOutput, PrintOutputJobs, ::testing::Range(0, 5));
 
 // A printer that fails: one line with the reason and the prompt, then back to
 // the menu the output came from, with the puzzle intact and the program going on.
+TEST_F(PrintOutputTest, AFailingPrinterTellsTheSpoolersComplaint) {
+  const Puzzle p = Fixture();
+  StartWith(p, 1);
+  printer.failWith = host::kDosDeviceError;
+  printer.failureReason = "lp: Error - no default destination available";
+  terminal.Key('p').Key('3').Key('p').Key(' ').Key('0').Key('x');
+  ASSERT_TRUE(Run());
+  const std::string reason = "  Cannot print: lp: Error - no default destination available.";
+  bool told = false;
+  for (const host::ScreenBuffer& wait : terminal.Waits())
+    for (int row = 1; row <= 25; ++row)
+      told = told || Row(wait, row) == reason + std::string(80 - reason.size(), ' ');
+  EXPECT_TRUE(told);
+}
+
 TEST_F(PrintOutputTest, FailingPrinterTellsAndReturns) {
   const Puzzle p = Fixture();
   StartWith(p, 1);

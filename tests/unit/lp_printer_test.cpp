@@ -166,13 +166,15 @@ TEST(LpPrinter, JobsReachLpWholeWithTheirKindsArguments) {
     ::close(stray);
     EXPECT_EQ(lp.Read("args"), c.args);
     EXPECT_TRUE(lp.Read("job") == c.received) << "job of " << lp.Read("job").size() << " bytes";
-    // lp's job number and complaints must not land on the screen, and lp gets
-    // neither the pipe's other end (it would never see the end of the job) nor
-    // the program's stray descriptor.
+    // lp's job number and complaints must not land on the screen: its
+    // complaints go to a pipe of their own, which the printer reads for the
+    // reason of a failure.  lp gets neither the job pipe's other end (it would
+    // never see the end of the job) nor the program's stray descriptor.
     std::map<int, std::string> fds = lp.Descriptors();
     EXPECT_EQ(fds[0].rfind("pipe:", 0), 0u) << fds[0];
     EXPECT_EQ(fds[1], "/dev/null");
-    EXPECT_EQ(fds[2], "/dev/null");
+    EXPECT_EQ(fds[2].rfind("pipe:", 0), 0u) << fds[2];
+    EXPECT_NE(fds[2], fds[0]);
     for (const auto& [number, target] : fds) {
       if (number <= 2) continue;
       EXPECT_NE(target, fds[0]) << number;
@@ -458,6 +460,75 @@ TEST(MemoryPrinter, JobsWrittenPieceByPieceAreKeptOnceFinished) {
   started->Write("y");
   EXPECT_EQ(started->Finish(), kDosDeviceError);
   EXPECT_EQ(printer.jobs.size(), 2u);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+TEST(LpPrinter, AFailedJobTellsLpsOwnComplaint) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> body;  // no lp on PATH at all when empty
+    int result;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"complains and fails",
+       "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; echo second >&2; exit 1",
+       kDosDeviceError, "lp: Error - no default destination available"},
+      {"complains after an empty line", "printf '\\n  lp: Unable to connect\\r\\n' >&2; exit 1",
+       kDosDeviceError, "lp: Unable to connect"},
+      {"complains in UTF-8", "printf 'lp: caf\\303\\251 \\342\\200\\223 gone\\n' >&2; exit 1",
+       kDosDeviceError, "lp: caf\x82 ? gone"},
+      {"fails without a word", "exit 1", kDosDeviceError, ""},
+      {"is not installed", std::nullopt, kDosDeviceError, "lp is not installed"},
+      {"grumbles but prints", "cat > /dev/null; echo 'a warning' >&2; exit 0", kDosOk, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LpStandIn lp;
+    if (c.body) {
+      lp.Write(*c.body);
+    } else {
+      ::setenv("PATH", (lp.Script() + "-nowhere").c_str(), 1);
+    }
+    LpPrinter printer;
+    EXPECT_EQ(printer.Print("a job\r\n", PrintKind::kText), c.result);
+    EXPECT_EQ(printer.FailureReason(), c.reason);
+  }
+}
+
+TEST(LpPrinter, AWideTextJobAsksForAPitchThatFitsThePaper) {
+  EXPECT_EQ(WidestLine("ab\r\ncdef\r\n\x0Cxyz"), 4u);
+  EXPECT_EQ(WidestLine(std::string(98, '#') + "\r\n\x0C"), 98u);
+  const struct {
+    std::size_t columns;
+    std::string cpi, lpi;
+  } pitches[] = {{80, "", ""}, {81, "10.8", "6.48"}, {98, "13.1", "7.86"}, {160, "21.4", "12.84"}};
+  for (const auto& p : pitches) {
+    EXPECT_EQ(PitchFor(p.columns).cpi, p.cpi) << p.columns;
+    EXPECT_EQ(PitchFor(p.columns).lpi, p.lpi) << p.columns;
+  }
+  // Only a text job handed over whole, and only one wider than 80 columns.
+  const struct {
+    std::string bytes;
+    PrintKind kind;
+    std::string args;
+  } jobs[] = {
+      {std::string(98, '#') + "\r\n", PrintKind::kText, "-s\n-o\ncpi=13.1\n-o\nlpi=7.86\n"},
+      {std::string(80, '#') + "\r\n", PrintKind::kText, "-s\n"},
+      {std::string(98, '#') + "\r\n", PrintKind::kRaw, "-s\n-o\nraw\n"},
+  };
+  for (const auto& j : jobs) {
+    LpStandIn lp;
+    lp.Write("cat > /dev/null");
+    LpPrinter printer;
+    ASSERT_EQ(printer.Print(j.bytes, j.kind), kDosOk);
+    EXPECT_EQ(lp.Read("args"), j.args);
+  }
 }
 
 }  // namespace

@@ -235,6 +235,13 @@ TEST_F(PrintCommandTest, FailuresAreOneLine) {
   Result r = Print({"puzzle.xwd", "--output", "clues", "--output", "blank"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "error: cannot print the clue lists: Device write fault\n");
+  // The spooler's own complaint, where it gave one, in place of the error
+  // number's words, in UTF-8.
+  printer.failureReason = "lp: Error - no caf\x82 destination";
+  r = Print({"puzzle.xwd", "--output", "blank"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error: cannot print the puzzle blank: lp: Error - no caf\xC3\xA9 destination\n");
+  printer.failureReason.clear();
 
   // Standard output that takes nothing.
   std::FILE* closedForWriting = std::fopen("/dev/null", "r");
