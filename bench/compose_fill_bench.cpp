@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   const auto words = lexigrid::compose::LoadComposeWords(lexigrid::ListOptions{list, std::nullopt}, stderr);
   if (!words) return 1;
   host::PosixFileSystem files;
+  bool allMet = true;
   for (const Shape& shape : kShapes) {
     const int height = static_cast<int>(shape.rows.size()), width = static_cast<int>(shape.rows[0].size());
     lexigrid::compose::DraftGrid grid = lexigrid::compose::DraftGrid::Empty(width, height);
@@ -88,6 +89,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%-32s %s: F5 on the screen %.1f ms, the search alone %.1f ms%s\n", shape.name, list.c_str(),
                 Median(screen) - Median(baseline), Median(search), filled ? "" : " (not filled)");
+    // The same search: within a quarter of its time, the machine's noise allowed.
+    const double ratio = (Median(screen) - Median(baseline)) / Median(search);
+    const bool met = filled && ratio <= 1.25;
+    std::printf("result\tF5 against the fill search, %s\t%.1f ms\t%.1f ms\t%.2f\t<= 1.25\t%s\n", shape.name,
+                Median(screen) - Median(baseline), Median(search), ratio, met ? "yes" : "no");
+    allMet = allMet && met;
   }
-  return 0;
+  return allMet ? 0 : 1;
 }

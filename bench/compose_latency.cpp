@@ -229,5 +229,17 @@ int main(int argc, char** argv) {
   for (const auto& [name, t] : timesBy)
     std::printf("  %-14s %4zu keys: median %.2f ms, 99th percentile %.2f ms\n", name.c_str(), t.size(),
                 Percentile(t, 0.5), Percentile(t, 0.99));
+  // The lines of tools/bench's table.
+  const double median = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
+  const std::vector<double>& inEntry = bytesBy["arrow in entry"];
+  const double mostInEntry = inEntry.empty() ? 0 : *std::max_element(inEntry.begin(), inEntry.end());
+  std::printf(
+      "result\tcompose screen key to frame, median (23 x 23, huge list)\t%.2f ms\t-\t-\t<= 16 ms\t%s\n",
+      median, median <= 16 ? "yes" : "no");
+  std::printf("result\tcompose screen key to frame, 99th percentile\t%.2f ms\t-\t-\t<= 16 ms\t%s\n", p99,
+              p99 <= 16 ? "yes" : "no");
+  std::printf("result\tcompose screen move along the entry, most bytes\t%.0f B\t-\t-\t< 64 B\t%s\n",
+              mostInEntry, mostInEntry < 64 ? "yes" : "no");
+  if (median > 16 || p99 > 16 || mostInEntry >= 64) return 1;
   return 0;
 }
