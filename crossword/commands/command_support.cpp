@@ -1,6 +1,11 @@
 #include "crossword/commands/command_support.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "common/cp437.h"
 #include "common/host_files.h"
+#include "common/posix_file_system.h"
 #include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_check.h"
 
@@ -91,6 +96,27 @@ bool WriteFindings(const std::vector<CheckFinding>& findings, std::FILE* to) {
   std::fwrite(piece.data(), 1, piece.size(), to);
   std::fflush(to);
   return errors;
+}
+
+std::string PuzzleFileName(const std::string& path, const host::PosixFileSystem& files) {
+  std::vector<std::string> candidates = {path};
+  if (!path.empty() && path[0] == '/') {
+    std::error_code failed;
+    const std::filesystem::path relative = std::filesystem::proximate(path, failed);
+    if (!failed && !relative.empty()) candidates.push_back(relative.string());
+  }
+  for (const std::string& candidate : candidates) {
+    const std::string name = host::Utf8ToCp437(candidate);
+    if (name.empty() || name.size() > kMaxPathChars) continue;
+    // The file layer must come back to the very same path: no character lost
+    // to the code page, no "\" read as a folder, no "~/" read as the home.
+    std::string reached;
+    if (host::Cp437ToUtf8Text(name) != candidate || files.HostPath(name, reached) != host::kDosOk ||
+        reached != candidate)
+      continue;
+    return name;
+  }
+  return {};
 }
 
 }  // namespace lexigrid

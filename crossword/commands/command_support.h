@@ -15,6 +15,10 @@
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/puzzle/xwd_file.h"
 
+namespace host {
+class PosixFileSystem;
+}
+
 namespace lexigrid {
 
 using CommandArgs = std::vector<std::string>;
@@ -70,5 +74,11 @@ void WarnOfCheckErrors(const PuzzleState& state, std::FILE* err);
 // than a write each, all of them on the stream before the call returns.  True
 // when one of them is an error.
 bool WriteFindings(const std::vector<CheckFinding>& findings, std::FILE* to);
+
+// The name by which the file layer reaches the host path: the path itself, or
+// for an absolute one that is too long the path from the working folder, as
+// CP437 of at most 63 characters.  Empty when none does (characters the code
+// page lacks, a "\", a leading "~/", more than 63 characters).
+std::string PuzzleFileName(const std::string& path, const host::PosixFileSystem& files);
 
 }  // namespace lexigrid

@@ -5,7 +5,7 @@
 
 #include "common/host_files.h"
 #include "common/posix_file_system.h"
-#include "crossword/main/command_line.h"
+#include "crossword/commands/command_support.h"
 
 namespace lexigrid::compose {
 namespace {

@@ -154,27 +154,6 @@ CommandLine RunCommandLine(const std::vector<std::string>& given, std::FILE* out
   return Open(puzzle);
 }
 
-std::string PuzzleFileName(const std::string& path, const host::PosixFileSystem& files) {
-  std::vector<std::string> candidates = {path};
-  if (!path.empty() && path[0] == '/') {
-    std::error_code failed;
-    const std::filesystem::path relative = std::filesystem::proximate(path, failed);
-    if (!failed && !relative.empty()) candidates.push_back(relative.string());
-  }
-  for (const std::string& candidate : candidates) {
-    const std::string name = host::Utf8ToCp437(candidate);
-    if (name.empty() || name.size() > kMaxPathChars) continue;
-    // The file layer must come back to the very same path: no character lost
-    // to the code page, no "\" read as a folder, no "~/" read as the home.
-    std::string reached;
-    if (host::Cp437ToUtf8Text(name) != candidate || files.HostPath(name, reached) != host::kDosOk ||
-        reached != candidate)
-      continue;
-    return name;
-  }
-  return {};
-}
-
 bool ReadStartPuzzle(const std::string& path, const host::PosixFileSystem& files, StartPuzzle& start,
                      std::FILE* err) {
   // Loaded here, in pieces from the file, into a puzzle of its own that

@@ -44,12 +44,6 @@ struct CommandLine {
 // otherwise it is an unknown command.
 CommandLine RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// The name by which the file layer reaches the host path: the path itself, or
-// for an absolute one that is too long the path from the working folder, as
-// CP437 of at most 63 characters.  Empty when none does (characters the code
-// page lacks, a "\", a leading "~/", more than 63 characters).
-std::string PuzzleFileName(const std::string& path, const host::PosixFileSystem& files);
-
 // Reads the puzzle named for the interactive program.  False, with one line on
 // `err`, when the file cannot be read or holds no whole record; a name that
 // cannot be kept is told by a warning line, and the puzzle opens without one.
