@@ -185,6 +185,21 @@ wait_for_exit() {
   cat "$E2E_RUN/status"
 }
 
+# quit_lexigrid [unsaved]: X from the main menu, with yes to both questions of
+# an unsaved puzzle when told so; the program ends with status 0.
+quit_lexigrid() {
+  send_key x
+  if [ "${1:-}" = unsaved ]; then
+    wait_for_text "Quit without saving current puzzle (y|n)?"
+    send_key y
+    wait_for_text "Are you sure (y|n)?"
+    send_key y
+  fi
+  local status
+  status=$(wait_for_exit)
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+
 # expect_terminal_restored: the modes after the program are a shell's (line
 # input with echo), and a typed line reaches the shell.
 expect_terminal_restored() {

@@ -31,6 +31,4 @@ fi
 # The caption keeps its place in the top edge.
 [ "$(screen_row 2 | cut -c 31-50)" = " Lexigrid Main Menu " ] || fail "the caption moved: $(screen_row 2)"
 
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

@@ -14,6 +14,4 @@ expect_row 18 "SELECT >"
 [ "$(screen_cell 22 24)" = "╚" ] || fail "the menu's bottom frame is not on row 24"
 [ "$(screen_cell 59 24)" = "╝" ] || fail "the menu's bottom frame is not on row 24"
 
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

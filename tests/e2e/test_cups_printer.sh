@@ -354,6 +354,4 @@ expect_printer_error
 # The puzzle is untouched: the quit asks nothing.
 send_key 0
 wait_for_row 21 "SELECT >"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

@@ -44,15 +44,11 @@ send_key Enter
 wait_for_row 5 "File:    WEEKEND.XWD"
 [ "$(stat -c %s "$E2E_WORK/weekend.Xwd")" = 96 ] || fail "weekend.Xwd was not saved as one record"
 
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid
 
 start_lexigrid 80 25
 wait_for_row 23 "Press any key to proceed..."
 send_key Space
 wait_for_row 4 "Puzzle:  WEEKEND EDITION"
 expect_row 5 "File:    WEEKEND.XWD"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

@@ -125,13 +125,7 @@ expect_row 4 "Puzzle:  NEW TITLE"
 failed_print_files=$(ls blank.prn words.prn 2>/dev/null || true)
 
 # Still unsaved: the quit asks.
-send_key x
-wait_for_text "Quit without saving current puzzle (y|n)?"
-send_key y
-wait_for_text "Are you sure (y|n)?"
-send_key y
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid unsaved
 expect_terminal_restored
 cmp -s BIG.XWD "$E2E_ROOT/big.orig" || fail "BIG.XWD changed"
 [ -z "$failed_print_files" ] || fail "the failed print files were left: $(stat -c '%n %s bytes' $failed_print_files)"

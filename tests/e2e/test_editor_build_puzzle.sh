@@ -166,9 +166,7 @@ send_key Enter
 wait_for_row 5 "File:    GARDEN.XWD"
 
 # Saved, so the quit asks nothing.
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid
 
 # The file: the header (size in the length, title in the clue), the across words
 # in row order, then the down words, each with its clue.
@@ -215,6 +213,4 @@ expect_grid A:3:7:PUZZLE D:5:6:OZONE A:5:10:EAGLE D:11:2:EVIL
 
 send_key Enter
 wait_for_text "SELECT >"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

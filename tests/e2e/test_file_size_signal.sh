@@ -61,11 +61,5 @@ cmp -s BIG.XWD "$E2E_ROOT/big.orig" || fail "the failed save changed BIG.XWD"
 expect_no_leftovers "the failed save"
 send_key Space
 wait_for_row 4 "Puzzle:  KEPT"
-send_key x
-wait_for_text "Quit without saving current puzzle (y|n)?"
-send_key y
-wait_for_text "Are you sure (y|n)?"
-send_key y
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid unsaved
 expect_terminal_restored

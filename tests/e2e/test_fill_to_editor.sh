@@ -53,9 +53,7 @@ send_key s
 wait_for_text "File exists, overwrite (y|n)?"
 send_key y
 wait_for_row 5 "File:    WEEKEND.XWD"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid
 
 "$LEXIGRID_BIN" export weekend.xwd weekend.puz 2>err.txt || fail "export: $(cat err.txt)"
 grep -aq "Typed in the clue editor" weekend.puz || fail "the .puz file lacks the clue"

@@ -153,6 +153,4 @@ wait_for_text "MY OWN NOTES"
 _screen_lacks "A crossword puzzle constructor" || fail "the installed text was paged over the typed path"
 send_key Space
 wait_for_text "SELECT >"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

@@ -54,10 +54,4 @@ wait_for_text "Zap the current puzzle (y|n)?"
 send_key n
 wait_for_row 4 "Puzzle:  Crème brûlées"
 
-send_key x
-wait_for_text "Quit without saving current puzzle (y|n)?"
-send_key y
-wait_for_text "Are you sure (y|n)?"
-send_key y
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid unsaved

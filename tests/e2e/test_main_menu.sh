@@ -26,9 +26,7 @@ wait_until "the menu without colours" eval '! blue_interior'
 expect_row 2 "Lexigrid Main Menu"
 expect_row 18 "SELECT >"
 
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid
 wait_for_text_gone "Lexigrid Main Menu"
 expect_terminal_restored
 

@@ -53,9 +53,7 @@ done
 
 send_key Enter
 wait_for_text "SELECT >"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid
 
 # The quit kept it as the last puzzle.
 start_lexigrid 80 25

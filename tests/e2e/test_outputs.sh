@@ -389,6 +389,4 @@ golden words >"$want"
 expect_file_bytes "the word lists" "$E2E_WORK/words.lst" "$want"
 
 # Nothing of the puzzle changed, so the quit asks nothing.
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

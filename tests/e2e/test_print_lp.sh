@@ -236,6 +236,4 @@ expect_job raw "$E2E_WORK/ibm-blank.prn"
 send_key 0
 wait_for_row 21 "SELECT >"
 
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

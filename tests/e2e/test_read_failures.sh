@@ -48,9 +48,7 @@ wait_for_text "File exists, overwrite (y|n)?"
 send_key y
 wait_for_text_gone "File exists, overwrite (y|n)?"
 wait_for_row 5 "File:    A.XWD"
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid
 cmp -s p.xwd p.keep || fail "the file that failed to load changed"
 [ "$(stat -c %s a.xwd)" = "$(stat -c %s a.keep)" ] || fail "a.xwd is not the renamed puzzle: $(stat -c %s a.xwd) bytes"
 python3 -c 'import sys; d=open("a.xwd","rb").read(); sys.exit(d[28:36] != b"\x07RENAMED")' ||

@@ -76,13 +76,7 @@ wait_until "OWL in column 9" eval '[ "$(screen_cell 24 8)$(screen_cell 24 9)$(sc
 send_key Enter
 wait_for_text "SELECT >"
 
-send_key x
-wait_for_text "Quit without saving current puzzle (y|n)?"
-send_key y
-wait_for_text "Are you sure (y|n)?"
-send_key y
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid unsaved
 
 # 80 x 24: a page stop of the information text is on row 25, so the pane shows
 # rows 2 to 25, and a page is one line shorter so that its first line is in

@@ -24,6 +24,4 @@ $(diff <(echo "$before") <(screen_text))"
 resize 100 30
 wait_until "the screen in the corner" eval '[ "$(screen_text | head -n 25)" = "$before" ]'
 
-send_key x
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid

@@ -320,13 +320,7 @@ for answers in n yn; do
   menu
   expect_at 4 "Puzzle:  LOST TITLE"
 done
-send_key x
-wait_for_text "Quit without saving current puzzle (y|n)?"
-send_key y
-wait_for_text "Are you sure (y|n)?"
-send_key y
-status=$(wait_for_exit)
-[ "$status" = 0 ] || fail "exit status $status"
+quit_lexigrid unsaved
 expect_terminal_restored
 cmp -s "$E2E_WORK/TOUR.XWD" "$E2E_ROOT/tour.orig" || fail "quitting without saving changed TOUR.XWD"
 
