@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/print_bench_puzzle.h"
 #include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_check.h"
 #include "crossword/puzzle/puzzle_state.h"
@@ -32,48 +33,10 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A clean grid: the letter of (row, column) steps by 3 down and by 7 across, so
-// every crossing agrees and no two answers are alike.
-std::string FullGridFile() {
-  auto letter = [](int row, int col) { return static_cast<char>('A' + (3 * row + 7 * col) % 26); };
-  lexigrid::PuzzleState state;
-  state.Size = 23;
-  state.Title = "EVERY CELL FILLED";
-  for (const char kind : {'A', 'D'}) {
-    for (int line = 1; line <= 23; ++line) {
-      lexigrid::WordRec rec;
-      rec.Kind = static_cast<std::uint8_t>(kind);
-      rec.Row = static_cast<std::uint8_t>(kind == 'A' ? line : 1);
-      rec.Col = static_cast<std::uint8_t>(kind == 'A' ? 1 : line);
-      rec.Len = 23;
-      std::string word;
-      for (int at = 1; at <= 23; ++at) word += kind == 'A' ? letter(line, at) : letter(at, line);
-      rec.SetWord(word);
-      rec.SetClue(std::string(lexigrid::kMaxClueChars, 'c'));
-      lexigrid::PostWord(state, rec);
-    }
-  }
-  return lexigrid::PuzzleToBytes(state);
-}
-
-// The exit status of the program run to its end, its output thrown away; -1
-// when it could not be started.
-int RunProgram(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+std::vector<std::string> Command(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> command{program};
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
 }
 
 void Report(const char* what, std::vector<double> ms) {
@@ -96,7 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string file = folder + "/full.xwd";
-  const std::string bytes = FullGridFile();
+  const std::string bytes = bench::FullGridPuzzle();
   {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
@@ -114,7 +77,7 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     for (int i = 0; i < runs && status == 0; ++i) {
       const auto start = Clock::now();
-      status = RunProgram(program, args);
+      status = bench::RunToEnd(Command(program, args));
       ms.push_back(MillisecondsSince(start));
     }
     if (status != 0) {

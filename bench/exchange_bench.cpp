@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/print_bench_puzzle.h"
 #include "crossword/commands/commands.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/puzzle/xwd_file.h"
@@ -27,41 +28,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Every cell a letter; the letters step by 3 along a row and by 7 down a column,
-// so no two answers are the same.
-std::string FullPuzzle() {
-  auto letter = [](int row, int col) { return static_cast<char>('A' + (7 * row + 3 * col) % 26); };
-  std::string file;
-  std::uint8_t bytes[lexigrid::kWordRecBytes];
-  auto add = [&](const lexigrid::WordRec& rec) {
-    lexigrid::EncodeWordRec(rec, 0, bytes);
-    file.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  };
-  lexigrid::WordRec header;
-  header.Kind = 'A';
-  header.Len = 23;
-  header.SetWord(" ");
-  header.SetClue("FULL GRID OF TWENTY-THREE BY TWENTY-THREE");
-  add(header);
-  for (char kind : {'A', 'D'}) {
-    for (int n = 1; n <= 23; ++n) {
-      lexigrid::WordRec rec;
-      rec.Kind = static_cast<std::uint8_t>(kind);
-      rec.Row = static_cast<std::uint8_t>(kind == 'A' ? n : 1);
-      rec.Col = static_cast<std::uint8_t>(kind == 'A' ? 1 : n);
-      rec.Len = 23;
-      std::string word;
-      for (int i = 1; i <= 23; ++i) word += kind == 'A' ? letter(n, i) : letter(i, n);
-      rec.SetWord(word);
-      std::string clue = "Clue " + std::to_string(n) + (kind == 'A' ? " across, " : " down, ");
-      clue.resize(lexigrid::kMaxClueChars, 'x');
-      rec.SetClue(clue);
-      add(rec);
-    }
-  }
-  return file;
-}
 
 struct Times {
   std::vector<double> ms;
@@ -76,23 +42,10 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs the program to its end with its output thrown away; false when it fails.
-bool RunProcess(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::vector<std::string> Command(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> command{program};
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
 }
 
 bool RunInProcess(const std::string& command, const std::vector<std::string>& args) {
@@ -119,7 +72,7 @@ int main(int argc, char** argv) {
   const std::string xwd = dir + "/full.xwd";
   {
     std::FILE* f = std::fopen(xwd.c_str(), "wb");
-    const std::string bytes = FullPuzzle();
+    const std::string bytes = bench::FullGridPuzzle();
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
@@ -141,7 +94,7 @@ int main(int argc, char** argv) {
       Times times;
       for (int i = 0; i < runs && ok; ++i) {
         const auto start = Clock::now();
-        ok = process ? RunProcess(program, step.args)
+        ok = process ? bench::RunToEnd(Command(program, step.args)) == 0
                      : RunInProcess(step.args[0],
                                     std::vector<std::string>(step.args.begin() + 1, step.args.end()));
         times.ms.push_back(Since(start));

@@ -1,5 +1,6 @@
-// What the output benchmarks share: a full-size puzzle of 150 words, and a run
-// of the built lexigrid as a whole process, timed from its start to its end.
+// What the benchmarks share: a full-size puzzle of 150 words, a 23 x 23 puzzle
+// with every cell filled, and a run of a program as a whole process, timed
+// from its start to its end.
 #pragma once
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_state.h"
+#include "crossword/puzzle/xwd_file.h"
 
 extern char** environ;
 
@@ -62,6 +64,42 @@ inline std::string FullPuzzle() {
   return lexigrid::PuzzleToBytes(state);
 }
 
+// A 23 x 23 puzzle file with every cell a letter: the header and 46 words of 23
+// letters with clues of 63 characters.  The letters step by 3 along a row and
+// by 7 down a column, so every crossing agrees and no two answers are the same.
+inline std::string FullGridPuzzle() {
+  auto letter = [](int row, int col) { return static_cast<char>('A' + (7 * row + 3 * col) % 26); };
+  std::string file;
+  std::uint8_t bytes[lexigrid::kWordRecBytes];
+  auto add = [&](const lexigrid::WordRec& rec) {
+    lexigrid::EncodeWordRec(rec, 0, bytes);
+    file.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  };
+  lexigrid::WordRec header;
+  header.Kind = 'A';
+  header.Len = 23;
+  header.SetWord(" ");
+  header.SetClue("FULL GRID OF TWENTY-THREE BY TWENTY-THREE");
+  add(header);
+  for (char kind : {'A', 'D'}) {
+    for (int n = 1; n <= 23; ++n) {
+      lexigrid::WordRec rec;
+      rec.Kind = static_cast<std::uint8_t>(kind);
+      rec.Row = static_cast<std::uint8_t>(kind == 'A' ? n : 1);
+      rec.Col = static_cast<std::uint8_t>(kind == 'A' ? 1 : n);
+      rec.Len = 23;
+      std::string word;
+      for (int i = 1; i <= 23; ++i) word += kind == 'A' ? letter(n, i) : letter(i, n);
+      rec.SetWord(word);
+      std::string clue = "Clue " + std::to_string(n) + (kind == 'A' ? " across, " : " down, ");
+      clue.resize(lexigrid::kMaxClueChars, 'x');
+      rec.SetClue(clue);
+      add(rec);
+    }
+  }
+  return file;
+}
+
 // The lexigrid beside this benchmark, or the one named.
 inline std::string LexigridPath(int argc, char** argv) {
   if (argc > 1) return argv[1];
@@ -81,26 +119,39 @@ inline std::string PrepareFolder(const char* name) {
   return folder;
 }
 
-// Milliseconds from the start of the process to its end; negative when it
-// did not end with status 0.  Its standard error goes to /dev/null.
-inline double TimedRun(const std::vector<std::string>& command) {
+// Runs a command to its end: standard input from /dev/null, standard output
+// to `output` (created afresh when `create`; empty keeps this program's own),
+// standard error thrown away.  The exit status, or -1 when the command could
+// not be started or did not exit.
+inline int RunToEnd(const std::vector<std::string>& command, const std::string& output = "/dev/null",
+                    bool create = false) {
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     create ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Milliseconds from the start of the process to its end; negative when it
+// did not end with status 0.  Its standard error goes to /dev/null.
+inline double TimedRun(const std::vector<std::string>& command) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = RunToEnd(command, "");
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+  return status == 0 ? ms : -1;
 }
 
 // Runs the command `runs` times after one run to warm the caches, and prints

@@ -44,6 +44,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/print_bench_puzzle.h"
 #include "common/posix_file_system.h"
 #include "crossword/puzzle/puzzle_state.h"
 #include "crossword/puzzle/xwd_file.h"
@@ -118,24 +119,10 @@ bool WriteBigFile(const std::string& path, long records) {
 // a negative number when it could not run or failed (exit status above `allowed`).
 double TimedProcess(const std::vector<std::string>& command, const std::string& output, bool create,
                     int allowed = 0) {
-  std::vector<char*> argv;
-  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                   create ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const Clock::time_point start = Clock::now();
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
+  const int status = bench::RunToEnd(command, output, create);
   const double ms = Since(start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > allowed) return -1;
+  if (status < 0 || status > allowed) return -1;
   return ms;
 }
 
