@@ -52,6 +52,35 @@ bool Fits(std::string_view pattern, bool stars, std::string_view word) {
   return true;
 }
 
+// Whether every byte is below 0x80.
+bool AsciiOnly(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Whether every byte is a letter A to Z or a to z, eight bytes at a time: with
+// every byte below 0x80 and the case bit set, a letter lies in 0x61 to 0x7A,
+// which two additions tell by the high bit of each byte.
+bool PlainLetters(std::string_view s) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, s.data() + i, 8);
+    if (x & kHigh) return false;
+    const std::uint64_t y = x | 0x2020202020202020ull;
+    const std::uint64_t atLeastA = y + 0x1F1F1F1F1F1F1F1Full;  // high bit: byte >= 0x61
+    const std::uint64_t pastZ = y + 0x0505050505050505ull;     // high bit: byte >= 0x7B
+    if ((atLeastA & ~pastZ & kHigh) != kHigh) return false;
+  }
+  for (; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]) | 0x20;
+    if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 WordSet::WordSet(int length, std::size_t words, bool full)
@@ -250,6 +279,14 @@ std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<
         return;
       }
   };
+  std::size_t minFit = kMaxWordLetters + 1;
+  for (std::size_t len = 0; len <= static_cast<std::size_t>(kMaxWordLetters); ++len)
+    if (fitLengths >> len & 1) minFit = std::min(minFit, len);
+  // A line is found with memchr, and its bytes are tested eight at a time:
+  // most lines are bare words of plain letters, which only their length may
+  // rule out; a line of plain bytes shorter than any pattern cannot fit, as
+  // folding only drops characters; a possessive is left out at once; any other
+  // line goes through the whole parse.
   char upper[kMaxWordLetters];
   const char* p = text.data();
   const char* const end = text.data() + text.size();
@@ -257,18 +294,19 @@ std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     const char* lineEnd = nl ? nl : end;
     const std::size_t n = static_cast<std::size_t>(lineEnd - p);
-    std::size_t k = 0;
-    while (k < n && ((p[k] | 0x20) >= 'a' && (p[k] | 0x20) <= 'z')) ++k;
-    if (k == n) {
-      // A bare word of plain letters: only its length may rule it out at once.
+    const std::string_view line(p, n);
+    p = lineEnd + 1;
+    if (n < minFit && AsciiOnly(line)) continue;
+    if (n >= 2 && line[n - 2] == '\'' && (line[n - 1] | 0x20) == 's') continue;
+    if (PlainLetters(line)) {
       if (n <= static_cast<std::size_t>(kMaxWordLetters) && (fitLengths >> n & 1)) {
-        for (std::size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(p[i] & ~0x20);
+        for (std::size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(line[i] & ~0x20);
         consider(std::string_view(upper, n), kDefaultScore);
       }
-    } else if (std::optional<ListEntry> e = ParseListLine(std::string_view(p, n))) {
-      if (fitLengths >> e->word.size() & 1) consider(e->word, e->score);
+      continue;
     }
-    p = lineEnd + 1;
+    if (std::optional<ListEntry> e = ParseListLine(line))
+      if (fitLengths >> e->word.size() & 1) consider(e->word, e->score);
   }
   // Each word once, with its best score, then best score first and
   // alphabetically.
