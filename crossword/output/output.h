@@ -66,6 +66,12 @@ void RenderBlank(OutputContext& ctx, BlankKind kind, Destination destination);
 // The numbered clue lists to the screen, the printer or the print file.
 void OutputClues(OutputContext& ctx, Destination destination);
 
+// The word lists from their header on: the header centred in `area`, and on
+// the screen the sections scroll in the area's rows from its third down;
+// `lineCount` is the lines the page already holds.
+void WriteWordList(const PuzzleState& state, TextStream& out, const ScreenArea& area, std::uint8_t normal,
+                   std::uint8_t high, int lineCount);
+
 // The output section behind the main menu's P.
 void PuzzleOutputs(OutputContext& ctx);
 
