@@ -46,6 +46,16 @@ class ReplacementFile : public File {
   virtual int Commit() = 0;
 };
 
+// Who a file is on the disk and how it stood: two stamps differ when the file
+// was replaced or written since the first was taken.
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t modified = 0;  // nanoseconds
+  std::int64_t size = 0;
+  bool known = false;  // false: no stamp was taken (no file, or a file system that keeps none)
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 enum class OpenMode {
   kReadWrite,  // the DOS default: read and write access
   kReadOnly,
@@ -79,6 +89,13 @@ class FileSystem {
     const int error = Open(name, OpenMode::kReadOnly, file);
     if (file) file->Close();
     return error != kDosFileNotFound && error != kDosPathNotFound;
+  }
+  // The stamp of an existing file, links followed; a file system that keeps
+  // none answers with an unknown stamp and kDosOtherError.
+  virtual int Stamp(std::string_view name, FileStamp& stamp) {
+    (void)name;
+    stamp = FileStamp{};
+    return kDosOtherError;
   }
 };
 

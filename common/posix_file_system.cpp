@@ -602,4 +602,18 @@ int PosixFileSystem::TestCreate(std::string_view name) {
   return DosErrorFromErrno(EEXIST);
 }
 
+int PosixFileSystem::Stamp(std::string_view name, FileStamp& stamp) {
+  stamp = FileStamp{};
+  std::string path;
+  if (int error = HostPath(name, path); error != kDosOk) return error;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return FailureOn(errno, path);
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.size = st.st_size;
+  stamp.known = true;
+  return kDosOk;
+}
+
 }  // namespace host

@@ -21,6 +21,7 @@ class PosixFileSystem : public FileSystem {
   int Create(std::string_view name, std::unique_ptr<File>& file) override;
   int CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) override;
   int TestCreate(std::string_view name) override;
+  int Stamp(std::string_view name, FileStamp& stamp) override;
   bool ExistsAsTyped(std::string_view name) override;
   std::string CurrentFolder() override;
 

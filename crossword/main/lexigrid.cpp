@@ -32,6 +32,7 @@ void StartUp(Session& s) {
     TakeLoadedPuzzle(s.state, s.OpenAtStart->loaded);
     s.state.FileName = s.OpenAtStart->fileName;
     s.FileFolder = s.files.CurrentFolder();
+    if (!s.state.FileName.empty()) s.files.Stamp(PuzzlePath(s.state, s.FileFolder), s.state.OnDisk);
   } else if (s.state.FileName.empty()) {
     s.state.Title.clear();
   } else {

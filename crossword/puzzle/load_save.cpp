@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::string_view kPuzzleExtension = ".Xwd";
 
+// Whether the puzzle's file was replaced or written by someone else since the
+// puzzle was loaded from it or saved to it.
+bool ChangedOnDisk(LoadSaveContext& s, const std::string& name) {
+  if (!s.state.OnDisk.known) return false;
+  host::FileStamp now;
+  return s.files.Stamp(name, now) == host::kDosOk && now != s.state.OnDisk;
+}
+
 // One line with the reason a load or save could not be finished.
 void ReportFailure(host::Console& con, std::string_view what, int error) {
   con.Write("  ");
@@ -47,6 +55,7 @@ bool Load(LoadSaveContext& s, const std::string& name) {
   }
   s.state.FileName = name;
   s.fileFolder = s.files.CurrentFolder();
+  s.files.Stamp(name, s.state.OnDisk);
   return true;
 }
 
@@ -70,6 +79,7 @@ bool Save(LoadSaveContext& s, const std::string& name) {
     s.state.FileName = name;
     s.fileFolder = s.files.CurrentFolder();
   }
+  s.files.Stamp(name, s.state.OnDisk);
   return true;
 }
 
@@ -96,7 +106,9 @@ void ReloadLastPuzzle(host::FileSystem& files, PuzzleState& state, const std::st
   if (!load.Loaded()) {
     state.FileName.clear();
     state.Title.clear();
+    return;
   }
+  files.Stamp(path, state.OnDisk);
 }
 
 void LoadSaveDialog(LoadSaveContext& s, FileMode mode) {
@@ -122,9 +134,15 @@ void LoadSaveDialog(LoadSaveContext& s, FileMode mode) {
       }
       name.clear();
     } else if (host::TestFile(s.files, name, 'R') == host::kDosOk) {
-      const std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");
+      std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");
       con.EndLine();
       con.EndLine();
+      // Another program may have saved over the file since: that is asked too.
+      if (InYesKeys(key) && ChangedOnDisk(s, name)) {
+        key = AskYesNo(con, 'L', "  File changed on disk, overwrite (y|n)? ");
+        con.EndLine();
+        con.EndLine();
+      }
       if (!InYesKeys(key)) name.clear();
     }
   }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_layer.h"
 #include "crossword/screen/screen_area.h"
 
 namespace lexigrid {
@@ -206,6 +207,10 @@ struct PuzzleState {
   NumberGridCells NumberGrid{};  // filled by the output preparation
   Grid LetterGrid{};             // filled by the output preparation
   Grid EditGrid{};               // the grid editor's working copy
+
+  // FileName's file as it stood when the puzzle was last loaded from it or
+  // saved to it, so that a save sees the file changed by another program since.
+  host::FileStamp OnDisk{};
 
   ScreenArea GridArea{.Left = 1, .Top = 2, .Right = 80, .Bottom = 25};
   ScreenArea PanelArea{.Left = 41, .Top = 2, .Right = 80, .Bottom = 25};

@@ -239,6 +239,49 @@ TEST_F(LoadSaveTest, SaveUnderATypedNameOfAnExistingFileAsksFirst) {
   }
 }
 
+// Another program saved over the puzzle's file since it was loaded: S asks
+// before writing over that change; n or Esc asks for another name.  A file
+// nobody else touched gets the one question only.
+TEST_F(LoadSaveTest, SaveOverAFileChangedOnDiskAsksFirst) {
+  const std::string theirs = XwdHeader(15, "THEIRS") + XwdRecord('A', 1, 1, 3, "DOG", "Pet");
+  struct Case {
+    bool changed;
+    const char* keys;  // after the overwrite question
+    const char* savedTo;
+  } cases[] = {
+      {true, "y", "OLD.XWD"},
+      {true, "nNEWNAME\r", "NEWNAME.Xwd"},
+      {true, "\x1bNEWNAME\r", "NEWNAME.Xwd"},
+      {false, "", "OLD.XWD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScratchDir::WriteBytes("OLD.XWD", kOldFile);
+    std::remove("NEWNAME.Xwd");
+    StoreFileName("OLD.XWD");
+    Restart();
+    terminal.Type("nRENAMED\r");
+    // The other program saves while this one waits at its menu.
+    terminal.onWait = [&](const host::ScreenBuffer&) {
+      if (c.changed && terminal.KeysLeft() == 3 + std::string(c.keys).size()) {
+        // A new file in the old one's place, as a save through a temporary file leaves it.
+        ScratchDir::WriteBytes("OTHER.TMP", theirs);
+        std::rename("OTHER.TMP", "OLD.XWD");
+      }
+    };
+    terminal.Type("sy").Type(c.keys).Key('x');
+    ASSERT_TRUE(Run());
+    terminal.onWait = nullptr;
+    EXPECT_EQ(FindWait("  File changed on disk, overwrite (y|n)? ") >= 0, c.changed);
+    EXPECT_EQ(session->state.FileName, c.savedTo);
+    EXPECT_FALSE(session->state.Modified);
+    EXPECT_EQ(ScratchDir::ReadBytes(c.savedTo).substr(28, 8), std::string("\x07RENAMED"));
+    if (std::string(c.savedTo) != "OLD.XWD") {
+      EXPECT_EQ(ScratchDir::ReadBytes("OLD.XWD"), theirs);
+    }
+  }
+}
+
 TEST_F(LoadSaveTest, EmptyAnswerClosesTheDialog) {
   PastBanner();
   terminal.Type("l\r").Key('x');

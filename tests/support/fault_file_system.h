@@ -28,6 +28,7 @@ class FaultFileSystem : public FileSystem {
   int Create(std::string_view name, std::unique_ptr<File>& file) override;
   int CreateReplacement(std::string_view name, std::unique_ptr<ReplacementFile>& file) override;
   int TestCreate(std::string_view name) override;
+  int Stamp(std::string_view name, FileStamp& stamp) override { return inner_.Stamp(name, stamp); }
 
   // The error for this call of `op`, 0 when it is to go through; counts the call.
   int Check(FaultOp op);
