@@ -64,6 +64,7 @@ class ComposeScreen {
     const int w = c_.Grid().width;
     gridLeft_ = w >= 20 ? 1 : (40 - 2 * w) / 2;
     panelLeft_ = w <= 19 ? 41 : 2 * w + 3;
+    if (!host_.fileName.empty()) host_.files.Stamp(host_.fileName, onDisk_);
   }
 
   int Run();
@@ -122,6 +123,8 @@ class ComposeScreen {
   bool numbersView_ = false;
   Suggestions suggest_;
   std::string message_;
+  // How the draft's own file stood when it was opened or last saved.
+  host::FileStamp onDisk_;
 };
 
 void ComposeScreen::Draw() {
@@ -612,6 +615,7 @@ std::string ComposeScreen::AskNewName(const std::string& why) {
 }
 
 void ComposeScreen::Saved(const std::string& name) {
+  host_.files.Stamp(name, onDisk_);
   host_.fileName = name;
   c_.MarkSaved();
   Message("Saved " + host::ShortName(name) + ".");
@@ -622,6 +626,22 @@ bool ComposeScreen::Save(bool askName) {
   if (askName || name.empty()) {
     name = AskNewName("Save as (.ipuz or .xwd): ");
     if (name.empty()) return false;
+  }
+  // Another program may have written the file since it was opened or saved here.
+  host::FileStamp now;
+  if (name == host_.fileName && onDisk_.known && host_.files.Stamp(name, now) == host::kDosOk &&
+      now != onDisk_) {
+    con_.SelectWindow(1, kLineRow, 80, kLineRow);
+    con_.SetAttr(look_.normal);
+    con_.ClearWindow();
+    const std::uint8_t answer = AskYesNo(con_, 'L', "File changed on disk, overwrite (y|n)? ");
+    con_.SetAttr(0x07);
+    con_.ClearWindow();
+    con_.SelectWindow(1, 1, 80, 25);
+    if (!InYesKeys(answer)) {
+      name = AskNewName("Save as (.ipuz or .xwd): ");
+      if (name.empty()) return false;
+    }
   }
   std::string failure;
   bool refused = false;

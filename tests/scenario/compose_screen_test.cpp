@@ -185,6 +185,20 @@ TEST_F(ComposeScreenTest, SaveUnderAnotherNameAsksBeforeReplacingAFile) {
   EXPECT_FALSE(std::filesystem::exists("draft.ipuz"));
 }
 
+TEST_F(ComposeScreenTest, AFileChangedOnDiskIsNotSavedOverWithoutAQuestion) {
+  ScratchDir::WriteBytes("draft.ipuz", WriteIpuzDraft(DraftGrid::Empty(5, 5), NewDraftDocument(5, 5)));
+  // Another program writes the file while the screen waits for its second key.
+  terminal.onWait = [n = 0](const host::ScreenBuffer&) mutable {
+    if (++n == 2) ScratchDir::WriteBytes("draft.ipuz", "{\"theirs\": true}\n");
+  };
+  terminal.Type("a").Key(kCtrlS).Type("n").Type("mine\r");
+  terminal.Key(kCtrlS).Key(kEsc);  // mine.ipuz is the draft's file now, unchanged
+  ASSERT_TRUE(Run(DraftGrid::Empty(5, 5)));
+  EXPECT_EQ(Row(Screen(2), 1).substr(0, 39), "File changed on disk, overwrite (y|n)? ");
+  EXPECT_EQ(ScratchDir::ReadBytes("draft.ipuz"), "{\"theirs\": true}\n");
+  EXPECT_EQ(Saved("mine.ipuz")["solution"][2][2], "A");
+}
+
 // A 3 x 3 ring around one block: 1 across and 3 across, 1 down and 2 down,
 // crossing at the corners.
 DraftGrid Ring() {
