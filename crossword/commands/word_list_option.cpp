@@ -75,6 +75,16 @@ int ReadListOption(const ListOptions& options, std::string& bytes, std::FILE* er
   return 0;
 }
 
+int ViewListOption(const ListOptions& options, host::HostFileView& view, std::FILE* err) {
+  const std::string path = ListPath(options);
+  std::string reason;
+  if (!view.Open(path, reason)) {
+    std::fprintf(err, "error: cannot read the word list %s: %s\n", path.c_str(), reason.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int LoadListOption(const ListOptions& options, filler::WordList& list, std::FILE* err) {
   std::string reason;
   if (!filler::LoadWordList(ListPath(options), options.minScore, list, reason)) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/host_files.h"
 #include "crossword/filler/word_list.h"
 
 namespace lexigrid {
@@ -28,6 +29,8 @@ int LoadListOption(const ListOptions& options, filler::WordList& list, std::FILE
 // The path of that list, and its bytes unparsed (0, or 1 after the error line).
 std::string ListPath(const ListOptions& options);
 int ReadListOption(const ListOptions& options, std::string& bytes, std::FILE* err);
+// The same bytes mapped into memory, for a command that only searches them.
+int ViewListOption(const ListOptions& options, host::HostFileView& view, std::FILE* err);
 
 // A whole number from a command line; false when the text is none.
 bool ParseWholeNumber(const std::string& text, long long min, long long max, long long& value);

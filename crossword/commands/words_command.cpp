@@ -59,8 +59,9 @@ int WordsCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
     std::string reason;
     if (!filler::ValidWordPattern(p, reason)) return WordsUsage(err, "\"" + p + "\": " + reason);
   }
-  std::string bytes;
-  if (const int failed = ReadListOption(listOptions, bytes, err)) return failed;
+  host::HostFileView list;
+  if (const int failed = ViewListOption(listOptions, list, err)) return failed;
+  const std::string_view bytes = list.Bytes();
   const std::vector<filler::ListEntry> found = filler::FindWordsInText(bytes, patterns, listOptions.minScore);
   if (found.empty() && filler::WordList::FromText(bytes, listOptions.minScore).Empty()) {
     std::fprintf(err, "error: the word list %s holds no usable word\n", ListPath(listOptions).c_str());

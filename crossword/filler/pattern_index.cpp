@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexigrid::filler {
 namespace {
 
@@ -59,26 +63,25 @@ bool AsciiOnly(std::string_view s) {
   return true;
 }
 
-// Whether every byte is a letter A to Z or a to z, eight bytes at a time: with
-// every byte below 0x80 and the case bit set, a letter lies in 0x61 to 0x7A,
-// which two additions tell by the high bit of each byte.
-bool PlainLetters(std::string_view s) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, s.data() + i, 8);
-    if (x & kHigh) return false;
-    const std::uint64_t y = x | 0x2020202020202020ull;
-    const std::uint64_t atLeastA = y + 0x1F1F1F1F1F1F1F1Full;  // high bit: byte >= 0x61
-    const std::uint64_t pastZ = y + 0x0505050505050505ull;     // high bit: byte >= 0x7B
-    if ((atLeastA & ~pastZ & kHigh) != kHigh) return false;
+// A bit for each of the 16 bytes at `p` that is not a letter A to Z or a to z,
+// the first byte's the lowest.
+std::uint64_t MarkedBytes(const char* p) {
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // With the case bit set a letter lies in 0x61 to 0x7A; a byte of 0x80 or
+  // more is negative as a signed byte and falls outside.
+  const __m128i y = _mm_or_si128(x, _mm_set1_epi8(0x20));
+  const __m128i letter =
+      _mm_and_si128(_mm_cmpgt_epi8(y, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(y, _mm_set1_epi8('z' + 1)));
+  return static_cast<std::uint64_t>(~_mm_movemask_epi8(letter) & 0xFFFF);
+#else
+  std::uint64_t m = 0;
+  for (int i = 0; i < 16; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]) | 0x20;
+    if (c < 'a' || c > 'z') m |= std::uint64_t{1} << i;
   }
-  for (; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]) | 0x20;
-    if (c < 'a' || c > 'z') return false;
-  }
-  return true;
+  return m;
+#endif
 }
 
 }  // namespace
@@ -282,31 +285,62 @@ std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<
   std::size_t minFit = kMaxWordLetters + 1;
   for (std::size_t len = 0; len <= static_cast<std::size_t>(kMaxWordLetters); ++len)
     if (fitLengths >> len & 1) minFit = std::min(minFit, len);
-  // A line is found with memchr, and its bytes are tested eight at a time:
-  // most lines are bare words of plain letters, which only their length may
-  // rule out; a line of plain bytes shorter than any pattern cannot fit, as
-  // folding only drops characters; a possessive is left out at once; any other
-  // line goes through the whole parse.
+  // One pass over the text, 64 bytes at a time, marks every byte that is
+  // not a letter A to Z or a to z; only those bytes are looked at one by one.
+  // A line between two newlines with no other marked byte is a bare word of
+  // plain letters, which only its length may rule out.  Of the other lines, one
+  // of plain bytes shorter than any pattern cannot fit, as folding only drops
+  // characters, and a possessive is left out at once; the rest go through the
+  // whole parse.
   char upper[kMaxWordLetters];
-  const char* p = text.data();
-  const char* const end = text.data() + text.size();
-  while (p < end) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* lineEnd = nl ? nl : end;
-    const std::size_t n = static_cast<std::size_t>(lineEnd - p);
-    const std::string_view line(p, n);
-    p = lineEnd + 1;
-    if (n < minFit && AsciiOnly(line)) continue;
-    if (n >= 2 && line[n - 2] == '\'' && (line[n - 1] | 0x20) == 's') continue;
-    if (PlainLetters(line)) {
-      if (n <= static_cast<std::size_t>(kMaxWordLetters) && (fitLengths >> n & 1)) {
-        for (std::size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(line[i] & ~0x20);
-        consider(std::string_view(upper, n), kDefaultScore);
-      }
-      continue;
-    }
+  auto plainLine = [&](const char* s, std::size_t n) {
+    if (n < static_cast<std::size_t>(kMinWordLetters) || n > static_cast<std::size_t>(kMaxWordLetters) ||
+        !(fitLengths >> n & 1))
+      return;
+    for (std::size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(s[i] & ~0x20);
+    consider(std::string_view(upper, n), kDefaultScore);
+  };
+  auto otherLine = [&](const char* s, std::size_t n) {
+    const std::string_view line(s, n);
+    if (n < minFit && AsciiOnly(line)) return;
+    if (n >= 2 && line[n - 2] == '\'' && (line[n - 1] | 0x20) == 's') return;
     if (std::optional<ListEntry> e = ParseListLine(line))
       if (fitLengths >> e->word.size() & 1) consider(e->word, e->score);
+  };
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* lineStart = begin;
+  bool plain = true;
+  auto marked = [&](const char* at) {
+    if (*at != '\n') {
+      plain = false;
+      return;
+    }
+    const std::size_t n = static_cast<std::size_t>(at - lineStart);
+    if (plain)
+      plainLine(lineStart, n);
+    else
+      otherLine(lineStart, n);
+    lineStart = at + 1;
+    plain = true;
+  };
+  const char* p = begin;
+  for (; end - p >= 64; p += 64) {
+    std::uint64_t m = MarkedBytes(p) | MarkedBytes(p + 16) << 16 | MarkedBytes(p + 32) << 32 | MarkedBytes(p + 48) << 48;
+    while (m != 0) {
+      marked(p + __builtin_ctzll(m));
+      m &= m - 1;
+    }
+  }
+  for (; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p) | 0x20;
+    if (c < 'a' || c > 'z') marked(p);
+  }
+  if (lineStart < end) {
+    if (plain)
+      plainLine(lineStart, static_cast<std::size_t>(end - lineStart));
+    else
+      otherLine(lineStart, static_cast<std::size_t>(end - lineStart));
   }
   // Each word once, with its best score, then best score first and
   // alphabetically.
