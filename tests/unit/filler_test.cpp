@@ -140,6 +140,37 @@ TEST_F(PatternIndexTest, StarsAndSeveralPatternsBestScoreFirstEachOnce) {
   EXPECT_EQ(Find({"*N*N*"}), std::vector<std::string>{});
 }
 
+// The search straight from the text and the index built by the parser are two
+// ways to the same answer: the text is shifted by a first line of 0 to 70
+// digits, so that every kind of line meets the edges of the blocks the search
+// reads, and it ends with and without a newline.
+TEST(WordsInText, AgreeWithTheParsedListWhereverTheLinesFall) {
+  const std::string body = std::string("sing\nSONG;70\nsang\t20\nsing;90\na\nI\n\nstrong 30\ndog's\nKing's\n") +
+                           "caf\xc3\xa9s\nna\xefve\n\xc6on\n\xe6sop\nstra\xc3\x9f" "e\nrock-n-roll\nice cream\r\n" +
+                           "s i n g\nsnag;x\n4th\n" + std::string(70, 's') + "\nstring\r\nSTRANGERS\n" +
+                           "abcdefghijklmnopqrstuvw\nabcdefghijklmnopqrstuvwx\nzz\nqu\n";
+  const std::vector<std::vector<std::string>> patternSets = {
+      {"S?NG"}, {"*"}, {"S*"}, {"?"}, {"??"}, {"*E"}, {"AE*", "*SS*"}, {"STR*", "?????"}, {"ICECREAM"},
+      {"A*W"}, {"*ROLL"}, {"CAFES", "NAIVE"}};
+  for (std::size_t shift = 0; shift <= 70; ++shift) {
+    for (bool lastNewline : {true, false}) {
+      std::string text = std::string(shift, '7') + "\n" + body;
+      if (!lastNewline) text.pop_back();
+      const WordList list = WordList::FromText(text);
+      const PatternIndex index(list);
+      for (const std::vector<std::string>& patterns : patternSets) {
+        std::vector<std::string> expected, got;
+        for (const WordRef& w : FindWords(index, patterns))
+          expected.push_back(std::string(list.OfLength(w.length).Word(w.index)) + ";" +
+                             std::to_string(list.OfLength(w.length).scores[w.index]));
+        for (const ListEntry& e : FindWordsInText(text, patterns, std::nullopt))
+          got.push_back(e.word + ";" + std::to_string(e.score));
+        EXPECT_EQ(got, expected) << patterns[0] << " shifted by " << shift << (lastNewline ? "" : ", no last newline");
+      }
+    }
+  }
+}
+
 TEST(WordPattern, WhatIsAPattern) {
   std::string why;
   EXPECT_TRUE(ValidWordPattern("S*NG", why));
