@@ -53,7 +53,9 @@ class HostFileView {
   HostFileView& operator=(const HostFileView&) = delete;
   // False with a one-line reason, as ReadHostFile.
   bool Open(const std::string& path, std::string& reason);
-  std::string_view Bytes() const { return mapped_ ? std::string_view(mapped_, size_) : std::string_view(copy_); }
+  std::string_view Bytes() const {
+    return mapped_ ? std::string_view(mapped_, size_) : std::string_view(copy_);
+  }
 
  private:
   const char* mapped_ = nullptr;

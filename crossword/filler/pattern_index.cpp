@@ -326,7 +326,8 @@ std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<
   };
   const char* p = begin;
   for (; end - p >= 64; p += 64) {
-    std::uint64_t m = MarkedBytes(p) | MarkedBytes(p + 16) << 16 | MarkedBytes(p + 32) << 32 | MarkedBytes(p + 48) << 48;
+    std::uint64_t m =
+        MarkedBytes(p) | MarkedBytes(p + 16) << 16 | MarkedBytes(p + 32) << 32 | MarkedBytes(p + 48) << 48;
     while (m != 0) {
       marked(p + __builtin_ctzll(m));
       m &= m - 1;

@@ -145,13 +145,16 @@ TEST_F(PatternIndexTest, StarsAndSeveralPatternsBestScoreFirstEachOnce) {
 // digits, so that every kind of line meets the edges of the blocks the search
 // reads, and it ends with and without a newline.
 TEST(WordsInText, AgreeWithTheParsedListWhereverTheLinesFall) {
-  const std::string body = std::string("sing\nSONG;70\nsang\t20\nsing;90\na\nI\n\nstrong 30\ndog's\nKing's\n") +
-                           "caf\xc3\xa9s\nna\xefve\n\xc6on\n\xe6sop\nstra\xc3\x9f" "e\nrock-n-roll\nice cream\r\n" +
-                           "s i n g\nsnag;x\n4th\n" + std::string(70, 's') + "\nstring\r\nSTRANGERS\n" +
-                           "abcdefghijklmnopqrstuvw\nabcdefghijklmnopqrstuvwx\nzz\nqu\n";
+  const std::string body =
+      std::string("sing\nSONG;70\nsang\t20\nsing;90\na\nI\n\nstrong 30\ndog's\nKing's\n") +
+      "caf\xc3\xa9s\nna\xefve\n\xc6on\n\xe6sop\nstra\xc3\x9f"
+      "e\nrock-n-roll\nice cream\r\n" +
+      "s i n g\nsnag;x\n4th\n" + std::string(70, 's') + "\nstring\r\nSTRANGERS\n" +
+      "abcdefghijklmnopqrstuvw\nabcdefghijklmnopqrstuvwx\nzz\nqu\n";
   const std::vector<std::vector<std::string>> patternSets = {
-      {"S?NG"}, {"*"}, {"S*"}, {"?"}, {"??"}, {"*E"}, {"AE*", "*SS*"}, {"STR*", "?????"}, {"ICECREAM"},
-      {"A*W"}, {"*ROLL"}, {"CAFES", "NAIVE"}};
+      {"S?NG"},     {"*"},   {"S*"},          {"?"},
+      {"??"},       {"*E"},  {"AE*", "*SS*"}, {"STR*", "?????"},
+      {"ICECREAM"}, {"A*W"}, {"*ROLL"},       {"CAFES", "NAIVE"}};
   for (std::size_t shift = 0; shift <= 70; ++shift) {
     for (bool lastNewline : {true, false}) {
       std::string text = std::string(shift, '7') + "\n" + body;
@@ -165,7 +168,8 @@ TEST(WordsInText, AgreeWithTheParsedListWhereverTheLinesFall) {
                              std::to_string(list.OfLength(w.length).scores[w.index]));
         for (const ListEntry& e : FindWordsInText(text, patterns, std::nullopt))
           got.push_back(e.word + ";" + std::to_string(e.score));
-        EXPECT_EQ(got, expected) << patterns[0] << " shifted by " << shift << (lastNewline ? "" : ", no last newline");
+        EXPECT_EQ(got, expected) << patterns[0] << " shifted by " << shift
+                                 << (lastNewline ? "" : ", no last newline");
       }
     }
   }
