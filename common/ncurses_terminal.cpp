@@ -35,6 +35,10 @@ struct Restore {
 
 Restore g_restore;
 volatile std::sig_atomic_t g_armed = 0;
+// Whether the first termination signal is held for the next key wait, and the
+// signal held (0 for none).
+volatile std::sig_atomic_t g_defer = 0;
+volatile std::sig_atomic_t g_held = 0;
 bool g_terminalInUse = false;
 
 constexpr std::array kSignals = {SIGTERM, SIGHUP, SIGINT};
@@ -56,6 +60,21 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 extern "C" void OnFatalSignal(int signal) {
+  // A hang-up comes more than once (the terminal closes, then its shell ends):
+  // the ones after the first held one change nothing.  Any other second signal
+  // ends the program as it would without the hold.
+  const bool again = g_held == SIGHUP && signal == SIGHUP;
+  if (g_defer && g_armed && (g_held == 0 || again) && (signal == SIGTERM || signal == SIGHUP)) {
+    g_held = signal;
+    // The handler was reset on entry; it goes back, so that a second signal
+    // still gives the terminal back as it ends the program.
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(signal, &action, nullptr);
+    return;
+  }
   RemovePendingTemporary();
   if (g_armed) {
     g_armed = 0;
@@ -118,6 +137,10 @@ bool LocaleIsUtf8() {
 // While the input keeps failing (it has reached its end, as a closed terminal's
 // does) the program cannot go on: it ends as it does when the terminal hangs up.
 constexpr int kFailedReadsBeforeHangUp = 3;
+
+void ThrowIfHeld() {
+  if (g_held != 0) throw TerminationRequested{g_held};
+}
 
 // Below this many blanks, writing them costs no more than erasing them and then
 // moving the cursor past them.
@@ -363,6 +386,11 @@ NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FIL
   g_armed = 1;
 }
 
+void NcursesTerminal::DeferTermination() {
+  g_held = 0;
+  g_defer = 1;
+}
+
 NcursesTerminal::~NcursesTerminal() {
   Shutdown();
 }
@@ -371,6 +399,7 @@ void NcursesTerminal::Shutdown() {
   if (!active_) return;
   active_ = false;
   g_armed = 0;
+  g_defer = 0;
   // The cursor goes to the bottom row, where the shell's prompt comes back.
   writer_->Normal();
   writer_->MoveTo(LINES - 1, 0);
@@ -487,7 +516,10 @@ bool NcursesTerminal::ReadInput(bool block) {
   wint_t code = 0;
   int status = wget_wch(stdscr, &code);
   if (status == ERR) {
+    // A held signal cuts the wait short.
+    ThrowIfHeld();
     if (block && ++failedReads_ >= kFailedReadsBeforeHangUp) std::raise(SIGHUP);
+    ThrowIfHeld();
     return false;
   }
   failedReads_ = 0;
@@ -512,6 +544,7 @@ BiosKey NcursesTerminal::WaitKey(const ScreenBuffer& screen) {
   for (;;) {
     Show(screen);
     if (!keys_.empty()) break;
+    ThrowIfHeld();
     // After Shutdown no key can come; Esc backs out of whatever asks for one.
     if (!active_) return *TranslateChar(27);
     ReadInput(true);
@@ -522,6 +555,7 @@ BiosKey NcursesTerminal::WaitKey(const ScreenBuffer& screen) {
 }
 
 bool NcursesTerminal::KeyWaiting(const ScreenBuffer& screen) {
+  ThrowIfHeld();
   if (!keys_.empty()) return true;
   if (std::chrono::steady_clock::now() - lastShow_ >= kPollShowInterval) Show(screen);
   while (keys_.empty() && ReadInput(false)) {

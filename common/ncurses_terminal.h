@@ -36,6 +36,9 @@ class NcursesTerminal : public Terminal {
   // Gives the terminal back as it was found; nothing after this shows or reads.
   // The destructor does the same; a second call does nothing.
   void Shutdown();
+  // From now on the first SIGTERM or SIGHUP does not end the program: the next
+  // key wait throws TerminationRequested instead.  A second one ends it as before.
+  void DeferTermination();
 
   BiosKey WaitKey(const ScreenBuffer& screen) override;
   bool KeyWaiting(const ScreenBuffer& screen) override;

@@ -117,3 +117,15 @@ bool SettingsFile::SaveFolder(const std::string& folder) {
 }
 
 }  // namespace host
+
+namespace host {
+
+std::string SettingsFile::Folder() {
+  if (path_.empty()) return {};
+  const std::size_t slash = path_.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path_.substr(0, slash);
+  if (!MakeDirectories(dir)) return {};
+  return Utf8ToCp437(dir);
+}
+
+}  // namespace host

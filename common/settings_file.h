@@ -25,6 +25,8 @@ class SettingsFile : public SettingsStore {
   // ".dat": the folder's path in the locale's encoding and a line feed.
   std::string LoadFolder() override;
   bool SaveFolder(const std::string& folder) override;
+  // The folder of the block's file, made when it is not there yet.
+  std::string Folder() override;
 
  private:
   std::string path_;

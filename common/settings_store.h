@@ -17,6 +17,9 @@ class SettingsStore {
   // block is relative to; empty when none is kept.
   virtual std::string LoadFolder() { return {}; }
   virtual bool SaveFolder(const std::string& /*folder*/) { return true; }
+  // The folder the block itself is kept in (CP437), where a file that has no
+  // other place can go; empty when there is none.
+  virtual std::string Folder() { return {}; }
 };
 
 // A block kept in memory, for tests.
@@ -29,7 +32,9 @@ class MemorySettingsStore : public SettingsStore {
     return true;
   }
   std::string folder;
+  std::string home;  // the store's own folder
   std::string LoadFolder() override { return folder; }
+  std::string Folder() override { return home; }
   bool SaveFolder(const std::string& kept) override {
     folder = kept;
     return true;

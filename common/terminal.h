@@ -22,6 +22,13 @@ struct BiosKey {
 inline constexpr int kEquipmentColour = 0;
 inline constexpr int kEquipmentMonochrome = 3;
 
+// Thrown by a back end at a key wait after a termination signal (the terminal
+// closed, or the program told to end) that it was asked to hold off, so that the
+// program can put its unsaved work somewhere before it ends.
+struct TerminationRequested {
+  int signal = 0;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;

@@ -39,6 +39,9 @@ struct Session {
   StartPuzzle* OpenAtStart = nullptr;
   // The program information text installed with the program; empty for none.
   std::string InstalledInfoFile;
+  // The rescue file left by an earlier run that was made to end, newer than the
+  // puzzle opened at start; empty when there is none.  The banner names it.
+  std::string RescueFound;
   // The folder a relative FileName was typed in (absolute, CP437), kept beside
   // the stored block so that a start from another folder finds the same file;
   // empty when FileName is taken as it stands.

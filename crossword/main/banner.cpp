@@ -57,6 +57,15 @@ void ShowBanner(Session& s, std::string_view label) {
   con.Write(label.substr(0, 6), 8);
   con.EndLine();
 
+  if (!s.RescueFound.empty()) {
+    std::string line = "  Unsaved work was kept in " + s.RescueFound;
+    if (line.size() > 78)
+      line = "  Unsaved work was kept in ..." + s.RescueFound.substr(s.RescueFound.size() - 47);
+    con.MoveCursor(1, 6);
+    con.Write(line);
+    con.EndLine();
+  }
+
   con.SetAttr(0x70);
   ToggleCursor(con, s.cursor);
   con.MoveCursor(27, 10);

@@ -3,6 +3,7 @@
 #include "crossword/editor/editor.h"
 #include "crossword/main/define_puzzle.h"
 #include "crossword/main/main_menu.h"
+#include "crossword/main/rescue.h"
 #include "crossword/output/output.h"
 #include "crossword/puzzle/info_viewer.h"
 #include "crossword/puzzle/load_save.h"
@@ -19,6 +20,12 @@ void StartUp(Session& s) {
   }
   s.windows.InitWindows();
   s.con.ClearWindow();
+  // A rescue file newer than the puzzle about to be opened is told on the banner.
+  if (s.OpenAtStart != nullptr) {
+    s.RescueFound = NewerRescue(s.files, s.OpenAtStart->fileName);
+  } else if (!s.state.FileName.empty()) {
+    s.RescueFound = NewerRescue(s.files, PuzzlePath(s.state, s.FileFolder));
+  }
   ShowBanner(s, kVersionLabel);
   SetColourMode(s.screens, s.state.GridArea, s.StartingUp, s.con.Device().VideoEquipment());
   ResetPuzzle(s.state, s.StartingUp);
@@ -111,7 +118,18 @@ int RunLexigrid(LexigridHost& host) {
   Session s(host.terminal, host.files, host.settings, host.printer);
   s.OpenAtStart = host.startPuzzle;
   s.InstalledInfoFile = host.installedInfoFile;
-  return RunSession(s);
+  try {
+    return RunSession(s);
+  } catch (const host::TerminationRequested&) {
+    // The program is made to end: changed work goes to a rescue file first (the
+    // settings are not stored, as at any end without the quit command).
+    if (s.state.Modified) {
+      const std::string kept = WriteRescue(s.files, s.settings, s.state, s.FileFolder);
+      host.endingReport = kept.empty() ? "lexigrid: the unsaved puzzle could not be written anywhere"
+                                       : "lexigrid: the unsaved puzzle was written to " + kept;
+    }
+    throw;
+  }
 }
 
 }  // namespace lexigrid

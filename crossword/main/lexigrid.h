@@ -33,9 +33,15 @@ struct LexigridHost {
   // name for `files` (a program run from its build folder finds none there);
   // empty when the host cannot tell.
   std::string installedInfoFile;
+  // Set by a run that was made to end (the back end's TerminationRequested,
+  // passed on to the caller): where the unsaved puzzle went, a line for the
+  // standard error (CP437); empty when nothing needed keeping.
+  std::string endingReport;
 };
 
-// Runs Lexigrid to its quit command and returns the exit status.
+// Runs Lexigrid to its quit command and returns the exit status.  A
+// TerminationRequested from the terminal goes on to the caller once the unsaved
+// work is kept.
 int RunLexigrid(LexigridHost& host);
 
 }  // namespace lexigrid

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/fatal.h"
 #include "common/host_files.h"
 #include "common/lp_printer.h"
@@ -32,11 +33,23 @@ int Run(host::PosixFileSystem& files, lexigrid::StartPuzzle* startPuzzle) {
     // The information text installed with the program lies at this path from the
     // program's own folder (the build tells it); a build tree has none there.
     std::string installedInfo = host::InstalledFileName(host::ExecutablePath(), LEXIGRID_INFO_FROM_BIN);
-    lexigrid::LexigridHost services{terminal, files,       settings,
-                                    printer,  startPuzzle, std::move(installedInfo)};
-    const int status = lexigrid::RunLexigrid(services);
-    terminal.Shutdown();
-    return status;
+    lexigrid::LexigridHost services{terminal, files, settings, printer, startPuzzle, std::move(installedInfo),
+                                    {}};
+    terminal.DeferTermination();
+    try {
+      const int status = lexigrid::RunLexigrid(services);
+      terminal.Shutdown();
+      return status;
+    } catch (const host::TerminationRequested& ended) {
+      // The terminal is given back, the rescue told, and the program ends of the
+      // signal as it would have without the rescue.
+      terminal.Shutdown();
+      if (!services.endingReport.empty())
+        std::fprintf(stderr, "%s\n", host::Cp437ToUtf8Text(services.endingReport).c_str());
+      std::signal(ended.signal, SIG_DFL);
+      std::raise(ended.signal);
+      return 128 + ended.signal;
+    }
   } catch (const host::FatalError& error) {
     // The terminal goes back to normal first, so that the report stays readable.
     terminal.Shutdown();
