@@ -44,6 +44,10 @@ class ReplacementFile : public File {
  public:
   // Closes the temporary file and renames it over the target.
   virtual int Commit() = 0;
+  // Whether Commit will write the target over in place because its folder takes
+  // no new file: a write that SIGKILL or a power cut can leave part old, part new.
+  // Known as soon as the replacement is made, before anything is written.
+  virtual bool FolderTakesNoNewFile() const { return false; }
 };
 
 // Who a file is on the disk and how it stood: two stamps differ when the file

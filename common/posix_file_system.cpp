@@ -235,7 +235,8 @@ class PosixReplacement : public ReplacementFile {
 // written and reads at its end.
 class PosixInPlace : public ReplacementFile {
  public:
-  PosixInPlace(int fd, bool device) : fd_(fd), device_(device) {}
+  PosixInPlace(int fd, bool device, bool folderTakesNoNewFile = false)
+      : fd_(fd), device_(device), folderTakesNoNewFile_(folderTakesNoNewFile) {}
   ~PosixInPlace() override { Abandon(); }
   PosixInPlace(const PosixInPlace&) = delete;
   PosixInPlace& operator=(const PosixInPlace&) = delete;
@@ -266,6 +267,8 @@ class PosixInPlace : public ReplacementFile {
     return error;
   }
 
+  bool FolderTakesNoNewFile() const override { return folderTakesNoNewFile_; }
+
  private:
   int Finish() {
     if (device_) return WriteAll(fd_, bytes_.data(), bytes_.size());
@@ -281,6 +284,7 @@ class PosixInPlace : public ReplacementFile {
 
   int fd_;
   bool device_;
+  bool folderTakesNoNewFile_;
   std::string bytes_;
   int finished_ = kDosOk;
 };
@@ -560,7 +564,7 @@ int PosixFileSystem::CreateReplacement(std::string_view name, std::unique_ptr<Re
       // the same test as TestCreate's, which never empties it.
       const int inPlace = OpenHost(target, O_WRONLY, 0);
       if (inPlace >= 0) {
-        file = std::make_unique<PosixInPlace>(inPlace, false);
+        file = std::make_unique<PosixInPlace>(inPlace, false, true);
         return kDosOk;
       }
     }

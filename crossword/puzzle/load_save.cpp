@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/file_prompt.h"
 #include "common/posix_file_system.h"
@@ -59,13 +60,14 @@ bool Load(LoadSaveContext& s, const std::string& name) {
   return true;
 }
 
-// Saves through a temporary file that replaces the old one only when every record
-// is written (or, in a folder that takes no new file, writes the old one over once
-// every record is ready), so a failed save leaves the old file, FileName and
-// Modified as they were.
-bool Save(LoadSaveContext& s, const std::string& name) {
-  std::unique_ptr<host::ReplacementFile> file;
-  int error = s.files.CreateReplacement(name, file);
+// Saves through the replacement the dialog made: a temporary file that takes the
+// old one's place only when every record is written (or, in a folder that takes
+// no new file, the old one written over once every record is ready), so a failed
+// save leaves the old file, FileName and Modified as they were.  `made` is the
+// outcome of making the replacement.
+bool Save(LoadSaveContext& s, const std::string& name, std::unique_ptr<host::ReplacementFile> file,
+          int made) {
+  int error = made;
   if (error == host::kDosOk) error = SavePuzzle(s.state, *file);
   if (error == host::kDosOk) error = file->Commit();
   if (error != host::kDosOk) {
@@ -148,22 +150,42 @@ void LoadSaveDialog(LoadSaveContext& s, FileMode mode) {
   }
 
   // A typed name that names an existing file gets the same question as the
-  // puzzle's own file; n or Esc asks for another name.
+  // puzzle's own file; n or Esc asks for another name.  A save that can only
+  // write the file over in place, where a crash part of the way would leave it
+  // damaged, says so and asks too, with the same keys.
+  std::unique_ptr<host::ReplacementFile> replacement;
+  int made = host::kDosOk;
   int prepared;
   for (;;) {
     const bool typed = name.empty();
     prepared = host::PrepFile(con, s.files, name, static_cast<char>(mode), kPuzzleExtension, 2, high, normal);
-    if (loading || !typed || prepared != host::kPrepOk || !host::FileExists(s.files, name)) break;
-    con.EndLine();
-    const std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");
+    if (loading || prepared != host::kPrepOk) break;
+    bool lineEnded = !typed;
+    if (typed && host::FileExists(s.files, name)) {
+      con.EndLine();
+      const std::uint8_t key = AskYesNo(con, 'L', "  File exists, overwrite (y|n)? ");
+      con.EndLine();
+      con.EndLine();
+      lineEnded = true;
+      if (!InYesKeys(key)) {
+        name.clear();
+        continue;
+      }
+    }
+    made = s.files.CreateReplacement(name, replacement);
+    if (made != host::kDosOk || !replacement->FolderTakesNoNewFile()) break;
+    if (!lineEnded) con.EndLine();
+    con.WriteLine("  Folder takes no new file; a crash may damage this one.");
+    const std::uint8_t key = AskYesNo(con, 'L', "  Save over it in place (y|n)? ");
     con.EndLine();
     con.EndLine();
     if (InYesKeys(key)) break;
+    replacement.reset();
     name.clear();
   }
   switch (prepared) {
     case host::kPrepOk:
-      if (loading ? Load(s, name) : Save(s, name)) {
+      if (loading ? Load(s, name) : Save(s, name, std::move(replacement), made)) {
         s.windows.CloseWindow();
         return;
       }

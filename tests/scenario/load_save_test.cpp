@@ -309,6 +309,8 @@ TEST_F(LoadSaveTest, SaveOverAnExistingFile) {
     ASSERT_TRUE(Run()) << c.keys;
     int asked = FindWait("  File exists, overwrite (y|n)? ");
     ASSERT_GE(asked, 0) << c.keys;
+    // A save beside the old file has nothing more to ask.
+    EXPECT_EQ(FindWait("in place"), -1) << c.keys;
     EXPECT_EQ(session->state.FileName, c.savedTo) << c.keys;
     EXPECT_FALSE(session->state.Modified) << c.keys;
     std::string saved = ScratchDir::ReadBytes(c.savedTo);
@@ -425,21 +427,33 @@ TEST_F(LoadSaveTest, SaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
 }
 
 // A folder that takes no new file still lets a writable puzzle file in it be saved
-// over; a new file there is refused, as the name test finds.
+// over, written in place: the dialog says a crash could damage it, on a line of
+// its own, and asks first; n or Esc asks for another name.  A new file there is
+// refused, as the name test finds.
 TEST_F(LoadSaveTest, SaveInAFolderThatTakesNoNewFiles) {
   ::mkdir("RO", 0755);
+  const std::string warning = "  Folder takes no new file; a crash may damage this one.";
+  const std::string question = "  Save over it in place (y|n)? ";
   struct Case {
-    const char* keys;  // after S
-    const char* savedTo;
+    const char* keys;     // after S
+    const char* savedTo;  // nullptr: saved nowhere
+    bool asked;
     const char* message;  // shown in the dialog, if anything
   } cases[] = {
-      {"y", "RO/OLD.XWD", nullptr},
-      {"nRO\\NEW\r ", nullptr, "  If file is locked; unlock it, or choose another!"},
+      {"yy", "RO/OLD.XWD", true, nullptr},
+      {"yY", "RO/OLD.XWD", true, nullptr},
+      {"ynNEWNAME\r", "NEWNAME.Xwd", true, nullptr},
+      {"y\x1bNEWNAME\r", "NEWNAME.Xwd", true, nullptr},
+      // A typed name of the file gets both questions.
+      {"nro\\old.xwd\ryy", "RO/OLD.XWD", true, nullptr},
+      {"nRO\\NEW\r ", nullptr, false, "  If file is locked; unlock it, or choose another!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     ScratchDir::WriteBytes("RO/OLD.XWD", kOldFile);
+    std::remove("NEWNAME.Xwd");
     StoreFileName("RO/OLD.XWD");
+    settings.folder.clear();  // the refused folder is named relative to here
     host::test_support::RefusingFileSystem refusing;
     refusing.RefuseNewEntriesIn("RO", EACCES);
     fileSystem = &refusing;
@@ -451,14 +465,28 @@ TEST_F(LoadSaveTest, SaveInAFolderThatTakesNoNewFiles) {
     if (c.message) {
       EXPECT_GE(FindWait(c.message), 0);
     }
+    const int asked = FindWait(question);
+    EXPECT_EQ(asked >= 0, c.asked);
+    if (asked >= 0) {
+      // The warning has a row of its own, right above the question.
+      const host::ScreenBuffer& screen = Wait(asked);
+      int row = 8;
+      while (row <= 18 && Interior(screen, row).find(question) == std::string::npos) ++row;
+      ASSERT_LE(row, 18);
+      EXPECT_EQ(Interior(screen, row - 1), Line(warning));
+      EXPECT_EQ(Interior(screen, row).substr(0, question.size()), question);
+    }
     EXPECT_EQ(session->state.Modified, c.savedTo == nullptr);
-    EXPECT_EQ(session->state.FileName, "RO/OLD.XWD");
-    const std::string saved = ScratchDir::ReadBytes("RO/OLD.XWD");
+    EXPECT_EQ(session->state.FileName, c.savedTo && std::string(c.savedTo) == "NEWNAME.Xwd" ? "NEWNAME.Xwd"
+                                       : std::string(c.keys).rfind("nro", 0) == 0           ? "ro\\old.xwd"
+                                                                                            : "RO/OLD.XWD");
+    const std::string saved = ScratchDir::ReadBytes(c.savedTo ? c.savedTo : "RO/OLD.XWD");
     if (c.savedTo) {
       ASSERT_EQ(saved.size(), 3u * 96);
       EXPECT_EQ(saved.substr(28, 8), std::string("\x07RENAMED"));
-    } else {
-      EXPECT_EQ(saved, kOldFile);
+    }
+    if (!c.savedTo || std::string(c.savedTo) != "RO/OLD.XWD") {
+      EXPECT_EQ(ScratchDir::ReadBytes("RO/OLD.XWD"), kOldFile);
     }
     EXPECT_FALSE(std::filesystem::exists("RO/NEW.Xwd"));
   }

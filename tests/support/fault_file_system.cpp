@@ -49,6 +49,7 @@ class FaultReplacement : public ReplacementFile {
     }
     return inner_->Commit();
   }
+  bool FolderTakesNoNewFile() const override { return inner_ && inner_->FolderTakesNoNewFile(); }
 
  private:
   FaultFileSystem& faults_;
