@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
       host::ScriptedTerminal terminal;
       terminal.Extended(63).Key(27).Type("yy");
       lexigrid::compose::ComposeHost host{
-          terminal, files, "", grid, lexigrid::compose::NewDraftDocument(width, height), words.get()};
+          terminal,    files,   "", grid, lexigrid::compose::NewDraftDocument(width, height),
+          words.get(), nullptr, {}};
       const auto start = Clock::now();
       try {
         lexigrid::compose::RunCompose(host);
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
       host::ScriptedTerminal idle;
       idle.Key(27);
       lexigrid::compose::ComposeHost idleHost{
-          idle, files, "", grid, lexigrid::compose::NewDraftDocument(width, height), words.get()};
+          idle,        files,   "", grid, lexigrid::compose::NewDraftDocument(width, height),
+          words.get(), nullptr, {}};
       const auto idleStart = Clock::now();
       lexigrid::compose::RunCompose(idleHost);
       baseline.push_back(std::chrono::duration<double, std::milli>(Clock::now() - idleStart).count());

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
       scripted.Key(k.bios.ch);
   }
   host::PosixFileSystem files;
-  lexigrid::compose::ComposeHost host{scripted, files, "bench.ipuz", grid, doc, words.get()};
+  lexigrid::compose::ComposeHost host{scripted, files, "bench.ipuz", grid, doc, words.get(), nullptr, {}};
   try {
     lexigrid::compose::RunCompose(host);
   } catch (const host::ScriptExhausted&) {

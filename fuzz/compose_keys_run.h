@@ -92,7 +92,7 @@ inline const char* RunComposeKeys(const std::uint8_t* data, std::size_t size) {
 
   NoFiles files;
   lexigrid::compose::ComposeHost host{
-      terminal, files, "", first, lexigrid::compose::NewDraftDocument(width, height), &Words()};
+      terminal, files, "", first, lexigrid::compose::NewDraftDocument(width, height), &Words(), nullptr, {}};
   try {
     lexigrid::compose::RunCompose(host);
   } catch (const host::ScriptExhausted&) {

@@ -68,8 +68,13 @@ class ComposeScreen {
   }
 
   int Run();
+  // Writes a changed draft to its rescue file (beside it, else in the settings
+  // folder); the name written, or an empty string when neither took it.
+  std::string Rescue();
+  bool Modified() const { return c_.Modified(); }
 
  private:
+  bool WriteIpuzTo(const std::string& name);
   // Drawing.
   void Draw();
   void DrawGrid();
@@ -705,9 +710,51 @@ bool KeepsCrossingsFillable(const ComposeWords& words, const Composition& c, con
   return true;
 }
 
+bool ComposeScreen::WriteIpuzTo(const std::string& name) {
+  const std::string bytes = WriteIpuzDraft(c_.Grid(), doc_);
+  std::unique_ptr<host::ReplacementFile> file;
+  if (host_.files.CreateReplacement(name, file) != host::kDosOk || !file) return false;
+  // Left uncommitted on a failed write, the temporary file goes and an older rescue stays.
+  if (file->Write(bytes.data(), bytes.size()) != host::kDosOk) return false;
+  return file->Commit() == host::kDosOk;
+}
+
+std::string ComposeScreen::Rescue() {
+  std::string beside = ComposeRescueName(host_.fileName);
+  if (host_.fileName.empty()) {
+    const std::string folder = host_.files.CurrentFolder();
+    if (!folder.empty()) beside = folder + "/" + beside;
+  }
+  if (WriteIpuzTo(beside)) return beside;
+  const std::string folder = host_.settings == nullptr ? std::string() : host_.settings->Folder();
+  if (folder.empty()) return {};
+  const std::size_t slash = beside.find_last_of("/\\");
+  const std::string kept = folder + "/" + (slash == std::string::npos ? beside : beside.substr(slash + 1));
+  return WriteIpuzTo(kept) ? kept : std::string();
+}
+
+std::string ComposeRescueName(std::string_view draftPath) {
+  if (draftPath.empty()) return "lexigrid.save.ipuz";
+  const std::size_t slash = draftPath.find_last_of("/\\");
+  const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = draftPath.rfind('.');
+  std::string name(draftPath);
+  if (dot != std::string_view::npos && dot > base) name.erase(dot);
+  return name + ".save.ipuz";
+}
+
 int RunCompose(ComposeHost& host) {
   ComposeScreen screen(host);
-  return screen.Run();
+  try {
+    return screen.Run();
+  } catch (const host::TerminationRequested&) {
+    if (screen.Modified()) {
+      const std::string kept = screen.Rescue();
+      host.endingReport = kept.empty() ? "lexigrid: the unsaved puzzle could not be written anywhere"
+                                       : "lexigrid: the unsaved puzzle was written to " + kept;
+    }
+    throw;
+  }
 }
 
 }  // namespace lexigrid::compose

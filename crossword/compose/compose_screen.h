@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/file_layer.h"
+#include "common/settings_store.h"
 #include "common/terminal.h"
 #include "crossword/compose/compose_words.h"
 #include "crossword/compose/draft_document.h"
@@ -23,9 +25,23 @@ struct ComposeHost {
   DraftDocument document;
   // The word list; null when there is none.
   const ComposeWords* words = nullptr;
+  // Where a rescue file goes when the draft's own folder takes none; null for none.
+  host::SettingsStore* settings = nullptr;
+  // Set by a run that was made to end (the terminal's TerminationRequested,
+  // passed on to the caller): where the unsaved draft went, a line for the
+  // standard error (CP437); empty when nothing needed keeping.
+  std::string endingReport;
 };
 
-// Runs the screen until the user leaves it; the exit status (0).
+// Runs the screen until the user leaves it; the exit status (0).  A
+// TerminationRequested from the terminal goes on to the caller once a changed
+// draft is kept in its rescue file.
 int RunCompose(ComposeHost& host);
+
+// The rescue file of a draft: "NAME.ipuz" and "NAME.xwd" both give
+// "NAME.save.ipuz" in the same folder (an unfinished grid can only be an ipuz
+// file); a name without an extension gets ".save.ipuz"; a draft without a name,
+// "lexigrid.save.ipuz".
+std::string ComposeRescueName(std::string_view draftPath);
 
 }  // namespace lexigrid::compose

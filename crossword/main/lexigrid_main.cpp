@@ -86,11 +86,24 @@ int Compose(const lexigrid::compose::ComposeRequest& request) {
   try {
     host::NcursesTerminal terminal("Lexigrid");
     try {
-      lexigrid::compose::ComposeHost composeHost{terminal,        files,          fileName,
-                                                 std::move(grid), std::move(doc), words.get()};
-      const int status = lexigrid::compose::RunCompose(composeHost);
-      terminal.Shutdown();
-      return status;
+      host::SettingsFile settings(host::SettingsFile::DefaultPath());
+      lexigrid::compose::ComposeHost composeHost{terminal,       files,       fileName,  std::move(grid),
+                                                 std::move(doc), words.get(), &settings, {}};
+      terminal.DeferTermination();
+      try {
+        const int status = lexigrid::compose::RunCompose(composeHost);
+        terminal.Shutdown();
+        return status;
+      } catch (const host::TerminationRequested& ended) {
+        // The terminal is given back, the rescue told, and the program ends of
+        // the signal as it would have without the rescue.
+        terminal.Shutdown();
+        if (!composeHost.endingReport.empty())
+          std::fprintf(stderr, "%s\n", host::Cp437ToUtf8Text(composeHost.endingReport).c_str());
+        std::signal(ended.signal, SIG_DFL);
+        std::raise(ended.signal);
+        return 128 + ended.signal;
+      }
     } catch (const host::FatalError& error) {
       terminal.Shutdown();
       std::fprintf(stderr, "%s\n", host::FatalReport(error).c_str());

@@ -34,7 +34,7 @@ class ComposeScreenTest : public ::testing::Test {
   // with the screen).
   bool Run(DraftGrid grid, const std::string& name = "draft.ipuz", const ComposeWords* words = nullptr) {
     host = std::make_unique<ComposeHost>(
-        ComposeHost{terminal, files, name, std::move(grid), NewDraftDocument(5, 5), words});
+        ComposeHost{terminal, files, name, std::move(grid), NewDraftDocument(5, 5), words, nullptr, {}});
     try {
       RunCompose(*host);
     } catch (const host::ScriptExhausted& e) {
@@ -332,6 +332,27 @@ TEST_F(ComposeScreenTest, FillOfOneEntryKeepsItsCrossingsFillable) {
   EXPECT_EQ(RingRow(Screen(7), 3), "- - -");
   EXPECT_EQ(Row(Screen(7), 1).substr(0, 12), "No word fits");
   EXPECT_EQ(terminal.Bells(), 1);
+}
+
+}  // namespace
+}  // namespace lexigrid::compose
+
+namespace lexigrid::compose {
+namespace {
+
+// A rescue file is always an ipuz file beside the draft, never the draft's own name.
+TEST(ComposeRescueNameTest, IsAnIpuzFileBesideTheDraft) {
+  const struct {
+    const char* draft;
+    const char* rescue;
+  } cases[] = {
+      {"grid.ipuz", "grid.save.ipuz"},
+      {"/home/a/GRID.XWD", "/home/a/GRID.save.ipuz"},
+      {"/home/a/grid.xwd", "/home/a/grid.save.ipuz"},
+      {"/home/a.b/grid", "/home/a.b/grid.save.ipuz"},
+      {"", "lexigrid.save.ipuz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComposeRescueName(c.draft), c.rescue) << c.draft;
 }
 
 }  // namespace
