@@ -25,9 +25,44 @@
 
 namespace {
 
+// Runs one screen on the terminal and ends it the same way whatever ends the
+// run: the terminal is given back first, so that what is then told on standard
+// error stays readable.  A termination signal held for a rescue ends the
+// program of that signal once the rescue (the screen's report) is told.
+template <typename Screen>
+int RunOnTerminal(host::NcursesTerminal& terminal, Screen screen) {
+  std::string endingReport;
+  try {
+    try {
+      const int status = screen(endingReport);
+      terminal.Shutdown();
+      return status;
+    } catch (const host::TerminationRequested& ended) {
+      terminal.Shutdown();
+      if (!endingReport.empty()) std::fprintf(stderr, "%s\n", host::Cp437ToUtf8Text(endingReport).c_str());
+      std::signal(ended.signal, SIG_DFL);
+      std::raise(ended.signal);
+      return 128 + ended.signal;
+    }
+  } catch (const host::FatalError& error) {
+    terminal.Shutdown();
+    std::fprintf(stderr, "%s\n", host::FatalReport(error).c_str());
+    return error.code;
+  } catch (const std::bad_alloc&) {
+    terminal.Shutdown();
+    std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorOutOfMemory, 0, 0}).c_str());
+    return host::kErrorOutOfMemory;
+  } catch (const std::exception&) {
+    // An internal fault: reported like any other run-time error.
+    terminal.Shutdown();
+    std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorInternal, 0, 0}).c_str());
+    return host::kErrorInternal;
+  }
+}
+
 int Run(host::PosixFileSystem& files, lexigrid::StartPuzzle* startPuzzle) {
   host::NcursesTerminal terminal("Lexigrid");
-  try {
+  return RunOnTerminal(terminal, [&](std::string& endingReport) {
     host::SettingsFile settings(host::SettingsFile::DefaultPath());
     host::LpPrinter printer;
     // The information text installed with the program lies at this path from the
@@ -37,35 +72,12 @@ int Run(host::PosixFileSystem& files, lexigrid::StartPuzzle* startPuzzle) {
                                     {}};
     terminal.DeferTermination();
     try {
-      const int status = lexigrid::RunLexigrid(services);
-      terminal.Shutdown();
-      return status;
-    } catch (const host::TerminationRequested& ended) {
-      // The terminal is given back, the rescue told, and the program ends of the
-      // signal as it would have without the rescue.
-      terminal.Shutdown();
-      if (!services.endingReport.empty())
-        std::fprintf(stderr, "%s\n", host::Cp437ToUtf8Text(services.endingReport).c_str());
-      std::signal(ended.signal, SIG_DFL);
-      std::raise(ended.signal);
-      return 128 + ended.signal;
+      return lexigrid::RunLexigrid(services);
+    } catch (const host::TerminationRequested&) {
+      endingReport = services.endingReport;
+      throw;
     }
-  } catch (const host::FatalError& error) {
-    // The terminal goes back to normal first, so that the report stays readable.
-    terminal.Shutdown();
-    std::fprintf(stderr, "%s\n", host::FatalReport(error).c_str());
-    return error.code;
-  } catch (const std::bad_alloc&) {
-    terminal.Shutdown();
-    std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorOutOfMemory, 0, 0}).c_str());
-    return host::kErrorOutOfMemory;
-  } catch (const std::exception&) {
-    // An internal fault: reported like any other run-time error, after the
-    // terminal is back to normal.
-    terminal.Shutdown();
-    std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorInternal, 0, 0}).c_str());
-    return host::kErrorInternal;
-  }
+  });
 }
 
 // The compose screen: the draft and the word list are read first, so that what
@@ -85,39 +97,18 @@ int Compose(const lexigrid::compose::ComposeRequest& request) {
   }
   try {
     host::NcursesTerminal terminal("Lexigrid");
-    try {
+    return RunOnTerminal(terminal, [&](std::string& endingReport) {
       host::SettingsFile settings(host::SettingsFile::DefaultPath());
       lexigrid::compose::ComposeHost composeHost{terminal,       files,       fileName,  std::move(grid),
                                                  std::move(doc), words.get(), &settings, {}};
       terminal.DeferTermination();
       try {
-        const int status = lexigrid::compose::RunCompose(composeHost);
-        terminal.Shutdown();
-        return status;
-      } catch (const host::TerminationRequested& ended) {
-        // The terminal is given back, the rescue told, and the program ends of
-        // the signal as it would have without the rescue.
-        terminal.Shutdown();
-        if (!composeHost.endingReport.empty())
-          std::fprintf(stderr, "%s\n", host::Cp437ToUtf8Text(composeHost.endingReport).c_str());
-        std::signal(ended.signal, SIG_DFL);
-        std::raise(ended.signal);
-        return 128 + ended.signal;
+        return lexigrid::compose::RunCompose(composeHost);
+      } catch (const host::TerminationRequested&) {
+        endingReport = composeHost.endingReport;
+        throw;
       }
-    } catch (const host::FatalError& error) {
-      terminal.Shutdown();
-      std::fprintf(stderr, "%s\n", host::FatalReport(error).c_str());
-      return error.code;
-    } catch (const std::bad_alloc&) {
-      terminal.Shutdown();
-      std::fprintf(stderr, "%s\n",
-                   host::FatalReport(host::FatalError{host::kErrorOutOfMemory, 0, 0}).c_str());
-      return host::kErrorOutOfMemory;
-    } catch (const std::exception&) {
-      terminal.Shutdown();
-      std::fprintf(stderr, "%s\n", host::FatalReport(host::FatalError{host::kErrorInternal, 0, 0}).c_str());
-      return host::kErrorInternal;
-    }
+    });
   } catch (const host::TerminalUnavailable& error) {
     std::fprintf(stderr, "lexigrid: cannot use this terminal: %s\n", error.what());
     return 1;
