@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -35,7 +34,7 @@ struct RunVar {
 
 struct Candidate {
   int score;
-  float look;
+  std::int32_t look;  // in 1/65536ths of a bit (see Log2Fixed)
   std::uint32_t tie;
   std::uint32_t word;
 };
@@ -61,6 +60,31 @@ std::uint64_t Luby(std::uint64_t i) {
   }
   return std::uint64_t{1} << seq;
 }
+
+// log2(x) for x >= 1 in fixed point, 16 bits after the point, truncated.  Whole
+// integer arithmetic, so the same on every machine and with every compiler (a
+// floating-point logarithm from the C library may differ in its last bit between
+// versions, and the fill must not): the whole part is the top bit's place, each
+// bit after it comes from squaring the mantissa once.
+constexpr std::int32_t Log2Fixed(std::uint32_t x) {
+  int whole = 31 - __builtin_clz(x);
+  std::uint64_t m = std::uint64_t{x} << (31 - whole);  // the mantissa, 1 <= m / 2^31 < 2
+  std::int32_t out = whole << 16;
+  for (std::int32_t bit = 1 << 15; bit != 0; bit >>= 1) {
+    m = (m * m) >> 31;
+    if (m >= std::uint64_t{1} << 32) {
+      m >>= 1;
+      out |= bit;
+    }
+  }
+  return out;
+}
+static_assert(Log2Fixed(1) == 0 && Log2Fixed(2) == 1 << 16 && Log2Fixed(1024) == 10 << 16);
+static_assert(Log2Fixed(3) == 103872);  // log2(3) = 1.58496..., times 65536 is 103872.1
+
+// A crossing letter that leaves its run no word: far below any sum of logarithms
+// of the counts of a run's at most 23 crossings, and 23 of them still fit 32 bits.
+constexpr std::int32_t kNoWordsLeft = -1000 * (1 << 16);
 
 enum class Status { kFound, kFail, kRestart, kStop };
 
@@ -415,7 +439,7 @@ class Engine {
     const LengthWords& words = index_.List().OfLength(v.length);
     // For each open crossing and letter, how many words the crossing run keeps.
     std::size_t n = v.crosses.size();
-    look_.assign(n * kLetters, 0.f);
+    look_.assign(n * kLetters, 0);
     for (std::size_t k = 0; k < n; ++k) {
       const Cross& x = v.crosses[k];
       const RunVar& o = vars_[static_cast<std::size_t>(x.other)];
@@ -428,7 +452,7 @@ class Engine {
         for (std::size_t b = o.lo; b < o.hi; ++b)
           c += static_cast<std::size_t>(__builtin_popcountll(od[b] & bits[b]));
         look_[k * kLetters + static_cast<std::size_t>(l)] =
-            c ? std::log2(static_cast<float>(c) + 1.f) : -1000.f;
+            c ? Log2Fixed(static_cast<std::uint32_t>(c) + 1) : kNoWordsLeft;
       }
     }
     out.clear();
@@ -438,14 +462,14 @@ class Engine {
     for (std::size_t b = v.lo; b < v.hi; ++b)
       for (std::uint64_t m = d[b]; m != 0; m &= m - 1) {
         std::size_t w = b * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
-        float look = 0;
+        std::int32_t look = 0;
         const char* letters = words.letters.data() + w * static_cast<std::size_t>(v.length);
         for (std::size_t k = 0; k < n; ++k)
           look += look_[k * kLetters + static_cast<std::size_t>(letters[v.crosses[k].pos] - 'A')];
         // The seed's share: a word's look-ahead may gain up to one (a factor
         // of two in words left), so that seeds pick among near-equal words.
         const std::uint64_t noise = Mix(salt ^ w);
-        look += static_cast<float>(noise >> 40) * (1.0f / static_cast<float>(1 << 24));
+        look += static_cast<std::int32_t>(noise >> 48);
         out.push_back(
             {words.scores[w], look, static_cast<std::uint32_t>(noise), static_cast<std::uint32_t>(w)});
       }
@@ -519,7 +543,7 @@ class Engine {
   std::vector<int> queue_;
   std::vector<bool> inQueue_;
   std::vector<std::uint64_t> scratch_;
-  std::vector<float> look_;
+  std::vector<std::int32_t> look_;
   // One list of candidates for each depth of the search.  A deque, since a
   // deeper call adds lists while the calls above it still hold theirs: a
   // vector's growth would move those lists away under them.
