@@ -103,4 +103,14 @@ class FileSystem {
   }
 };
 
+// Whether `later` was written after `earlier`: `later` exists, and `earlier`
+// does not or was last modified before it.  A rescue file is waiting for its
+// puzzle when this holds of the two.
+inline bool WrittenAfter(FileSystem& files, std::string_view later, std::string_view earlier) {
+  FileStamp laterStamp, earlierStamp;
+  if (files.Stamp(later, laterStamp) != kDosOk || !laterStamp.known) return false;
+  return files.Stamp(earlier, earlierStamp) != kDosOk || !earlierStamp.known ||
+         earlierStamp.modified < laterStamp.modified;
+}
+
 }  // namespace host

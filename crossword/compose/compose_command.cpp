@@ -6,6 +6,7 @@
 #include "common/host_files.h"
 #include "common/posix_file_system.h"
 #include "crossword/commands/command_support.h"
+#include "crossword/compose/compose_screen.h"
 
 namespace lexigrid::compose {
 namespace {
@@ -66,7 +67,7 @@ int ParseComposeArgs(const std::vector<std::string>& args, ComposeRequest& reque
   return 0;
 }
 
-bool OpenDraft(const ComposeRequest& request, const host::PosixFileSystem& files, DraftGrid& grid,
+bool OpenDraft(const ComposeRequest& request, host::PosixFileSystem& files, DraftGrid& grid,
                DraftDocument& doc, std::string& fileName, std::FILE* err) {
   if (request.size != 0) {
     grid = DraftGrid::Empty(request.size, request.size);
@@ -75,7 +76,15 @@ bool OpenDraft(const ComposeRequest& request, const host::PosixFileSystem& files
     std::string bytes, reason;
     if (!host::ReadHostFile(request.path, bytes, reason)) {
       std::fprintf(err, "error: cannot read %s: %s\n", request.path.c_str(), reason.c_str());
-      if (!Exists(request.path)) std::fprintf(err, "(--size N starts a new puzzle)\n");
+      if (!Exists(request.path)) {
+        // A draft never saved may have been kept when its terminal closed.
+        if (!WaitingRescue(files, PuzzleFileName(request.path, files)).empty()) {
+          const std::string rescue = ComposeRescueName(request.path);
+          std::fprintf(err, "(unsaved work was kept in %s: lexigrid compose %s opens it)\n", rescue.c_str(),
+                       rescue.c_str());
+        }
+        std::fprintf(err, "(--size N starts a new puzzle)\n");
+      }
       return false;
     }
     if (IsIpuzName(request.path)) {

@@ -40,8 +40,9 @@ int ParseComposeArgs(const std::vector<std::string>& args, ComposeRequest& reque
 // The draft of a request: the file read (an ipuz crossword or a puzzle file), or
 // a new empty grid.  `fileName` gets the name the file layer reaches the path
 // by (empty when it cannot keep it: the save then asks for one).  False with
-// the lines saying why on `err`.
-bool OpenDraft(const ComposeRequest& request, const host::PosixFileSystem& files, DraftGrid& grid,
+// the lines saying why on `err` (for a file that is not there, with the rescue
+// file left waiting for it, if there is one).
+bool OpenDraft(const ComposeRequest& request, host::PosixFileSystem& files, DraftGrid& grid,
                DraftDocument& doc, std::string& fileName, std::FILE* err);
 
 }  // namespace lexigrid::compose

@@ -65,6 +65,9 @@ class ComposeScreen {
     gridLeft_ = w >= 20 ? 1 : (40 - 2 * w) / 2;
     panelLeft_ = w <= 19 ? 41 : 2 * w + 3;
     if (!host_.fileName.empty()) host_.files.Stamp(host_.fileName, onDisk_);
+    // A rescue file left by a forced end is told on the first screen.
+    if (const std::string rescue = WaitingRescue(host_.files, host_.fileName); !rescue.empty())
+      message_ = WaitingRescueLine(rescue, 80);
   }
 
   int Run();
@@ -741,6 +744,22 @@ std::string ComposeRescueName(std::string_view draftPath) {
   std::string name(draftPath);
   if (dot != std::string_view::npos && dot > base) name.erase(dot);
   return name + ".save.ipuz";
+}
+
+std::string WaitingRescue(host::FileSystem& files, const std::string& draftName) {
+  if (draftName.empty()) return {};
+  std::string rescue = ComposeRescueName(draftName);
+  return host::WrittenAfter(files, rescue, draftName) ? rescue : std::string();
+}
+
+std::string WaitingRescueLine(const std::string& rescue, std::size_t width) {
+  const std::string kept = "Unsaved work was kept in ";
+  std::string line = kept + rescue + " (lexigrid compose " + rescue + ")";
+  if (line.size() <= width) return line;
+  line = kept + rescue + ".";
+  if (line.size() <= width) return line;
+  const std::size_t room = width > kept.size() + 4 ? width - kept.size() - 4 : 0;
+  return kept + "..." + rescue.substr(rescue.size() - std::min(room, rescue.size())) + ".";
 }
 
 int RunCompose(ComposeHost& host) {

@@ -44,4 +44,13 @@ int RunCompose(ComposeHost& host);
 // "lexigrid.save.ipuz".
 std::string ComposeRescueName(std::string_view draftPath);
 
+// The rescue file of the draft named `draftName` when one is waiting: written
+// after the draft's own file, or there while the draft's file is not.  Empty
+// otherwise, and for a draft without a name.
+std::string WaitingRescue(host::FileSystem& files, const std::string& draftName);
+
+// The line that tells of a waiting rescue file and how to open it, cut to
+// `width` (from the left of the name, so that its end stays).
+std::string WaitingRescueLine(const std::string& rescue, std::size_t width);
+
 }  // namespace lexigrid::compose

@@ -53,13 +53,8 @@ std::string WriteRescue(host::FileSystem& files, host::SettingsStore& settings, 
 
 std::string NewerRescue(host::FileSystem& files, const std::string& puzzlePath) {
   if (puzzlePath.empty()) return {};
-  const std::string rescue = RescueName(puzzlePath);
-  host::FileStamp rescueStamp, puzzleStamp;
-  if (files.Stamp(rescue, rescueStamp) != host::kDosOk || !rescueStamp.known) return {};
-  if (files.Stamp(puzzlePath, puzzleStamp) == host::kDosOk && puzzleStamp.known &&
-      puzzleStamp.modified >= rescueStamp.modified)
-    return {};
-  return rescue;
+  std::string rescue = RescueName(puzzlePath);
+  return host::WrittenAfter(files, rescue, puzzlePath) ? rescue : std::string();
 }
 
 }  // namespace lexigrid

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "common/posix_file_system.h"
 #include "common/scripted_terminal.h"
@@ -197,6 +198,77 @@ TEST_F(ComposeScreenTest, AFileChangedOnDiskIsNotSavedOverWithoutAQuestion) {
   EXPECT_EQ(Row(Screen(2), 1).substr(0, 39), "File changed on disk, overwrite (y|n)? ");
   EXPECT_EQ(ScratchDir::ReadBytes("draft.ipuz"), "{\"theirs\": true}\n");
   EXPECT_EQ(Saved("mine.ipuz")["solution"][2][2], "A");
+}
+
+// A rescue file written after the draft (or beside a draft never saved) is told
+// on the first screen's top line until the first key; an older one, or none, is
+// not.  Opening the draft touches neither file.
+TEST_F(ComposeScreenTest, AWaitingRescueFileIsToldOnTheFirstScreen) {
+  const std::string told = "Unsaved work was kept in draft.save.ipuz (lexigrid compose draft.save.ipuz)";
+  const std::string draft = WriteIpuzDraft(DraftGrid::Empty(5, 5), NewDraftDocument(5, 5));
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const struct Case {
+    const char* what;
+    bool draftThere;
+    std::optional<int> rescueSeconds;  // after the draft; none for no rescue file
+    bool shown;
+  } cases[] = {
+      {"newer", true, 5, true},
+      {"older", true, -5, false},
+      {"same time", true, 0, false},
+      {"draft never saved", false, 0, true},
+      {"no rescue file", true, std::nullopt, false},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    std::filesystem::remove("draft.ipuz");
+    std::filesystem::remove("draft.save.ipuz");
+    if (t.draftThere) {
+      ScratchDir::WriteBytes("draft.ipuz", draft);
+      std::filesystem::last_write_time("draft.ipuz", now);
+    }
+    if (t.rescueSeconds) {
+      ScratchDir::WriteBytes("draft.save.ipuz", "{\"kept\": true}");
+      std::filesystem::last_write_time("draft.save.ipuz", now + std::chrono::seconds(*t.rescueSeconds));
+    }
+    terminal = host::ScriptedTerminal{};
+    terminal.Extended(72).Key(kEsc);
+    ASSERT_TRUE(Run(DraftGrid::Empty(5, 5)));
+    const std::string top = Row(Screen(0), 1);
+    if (t.shown) {
+      EXPECT_EQ(top, told + std::string(80 - told.size(), ' '));
+      EXPECT_EQ(CellAt(Screen(0), 1, 1).ch, '-');  // the grid is there too
+    } else {
+      EXPECT_EQ(top.substr(0, 4), "5x5 ");
+    }
+    // The first key gives the line back to the status.
+    EXPECT_EQ(Row(Screen(1), 1).substr(0, 4), "5x5 ");
+    EXPECT_EQ(std::filesystem::exists("draft.ipuz"), t.draftThere);
+    if (t.draftThere) {
+      EXPECT_EQ(ScratchDir::ReadBytes("draft.ipuz"), draft);
+      EXPECT_EQ(std::filesystem::last_write_time("draft.ipuz"), now);
+    }
+    if (t.rescueSeconds) {
+      EXPECT_EQ(ScratchDir::ReadBytes("draft.save.ipuz"), "{\"kept\": true}");
+    }
+  }
+}
+
+TEST(ComposeRescueLineTest, ShortensTheNameFromTheLeft) {
+  const std::string longName = "/" + std::string(60, 'd') + "/draft.save.ipuz";
+  const struct {
+    std::string rescue;
+    std::string line;
+  } cases[] = {
+      {"d.save.ipuz", "Unsaved work was kept in d.save.ipuz (lexigrid compose d.save.ipuz)"},
+      {"/home/a/" + std::string(30, 'x') + ".save.ipuz",
+       "Unsaved work was kept in /home/a/" + std::string(30, 'x') + ".save.ipuz."},
+      {longName, "Unsaved work was kept in ..." + longName.substr(longName.size() - 51) + "."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WaitingRescueLine(c.rescue, 80), c.line) << c.rescue;
+    EXPECT_LE(WaitingRescueLine(c.rescue, 80).size(), 80u);
+  }
 }
 
 // A 3 x 3 ring around one block: 1 across and 3 across, 1 down and 2 down,

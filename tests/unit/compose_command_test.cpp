@@ -72,17 +72,27 @@ TEST(ComposeCommand, OpensEachKindOfFileOrSaysWhyNot) {
   ScratchDir::WriteBytes("bad.ipuz", "{\"kind\": 3}");
   ScratchDir::WriteBytes("good.ipuz", R"({"kind": ["http://ipuz.org/crossword#1"],
       "dimensions": {"width": 3, "height": 3}, "puzzle": [[0,0,0],[0,"#",0],[0,0,0]]})");
+  // A draft never saved, kept when its terminal closed.
+  ScratchDir::WriteBytes("lost.save.ipuz", "{}");
   struct Case {
     ComposeRequest request;
     bool opens;
-    std::string err;  // the first line
+    std::string err;   // the first line
+    std::string also;  // a line further down
   };
   const Case cases[] = {
-      {{"new.ipuz", 5, {}}, true, ""},
-      {{"good.ipuz", 0, {}}, true, ""},
-      {{"bad.ipuz", 0, {}}, false, "error: bad.ipuz: it is not an ipuz crossword"},
-      {{"good.xwd", 0, {}}, false, "error: row 1, column 1: "},
-      {{"missing.ipuz", 0, {}}, false, "error: cannot read missing.ipuz: "},
+      {{"new.ipuz", 5, {}}, true, "", ""},
+      {{"good.ipuz", 0, {}}, true, "", ""},
+      {{"bad.ipuz", 0, {}}, false, "error: bad.ipuz: it is not an ipuz crossword", ""},
+      {{"good.xwd", 0, {}}, false, "error: row 1, column 1: ", ""},
+      {{"missing.ipuz", 0, {}},
+       false,
+       "error: cannot read missing.ipuz: ",
+       "\n(--size N starts a new puzzle)\n"},
+      {{"lost.ipuz", 0, {}},
+       false,
+       "error: cannot read lost.ipuz: ",
+       "\n(unsaved work was kept in lost.save.ipuz: lexigrid compose lost.save.ipuz opens it)\n"},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.request.path);
@@ -96,6 +106,10 @@ TEST(ComposeCommand, OpensEachKindOfFileOrSaysWhyNot) {
                             }).err;
     EXPECT_EQ(opened, t.opens);
     EXPECT_EQ(err.substr(0, t.err.size()), t.err) << err;
+    EXPECT_NE(err.find(t.also), std::string::npos) << err;
+    if (t.request.path == "missing.ipuz") {
+      EXPECT_EQ(err.find("unsaved work"), std::string::npos) << err;
+    }
     if (t.opens) {
       EXPECT_EQ(name, t.request.path);
       EXPECT_EQ(err, "");
