@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "common/console.h"
 #include "common/file_prompt.h"
@@ -102,9 +103,12 @@ class ComposeScreen {
     std::size_t page = 0;
     std::vector<std::string> words;
     std::vector<bool> marks;
+    std::vector<bool> inGrid;  // the word of another complete entry already
     bool valid = false;
   };
   void UpdateSuggestions();
+  // The lookahead marks of the words listed, and which of them the grid holds.
+  void MarkSuggestions(const Entry& e);
 
   // Actions.
   void Bell() { con_.Bell(); }
@@ -219,9 +223,9 @@ void ComposeScreen::UpdateSuggestions() {
   const bool same = suggest_.valid && suggest_.key == e->key && suggest_.pattern == pattern;
   const std::size_t page = same ? suggest_.page : 0;
   if (same && suggest_.marks.size() == suggest_.words.size() && !suggest_.words.empty()) {
-    // Crossing letters may have changed without this entry's: the marks again.
-    for (std::size_t i = 0; i < suggest_.words.size(); ++i)
-      suggest_.marks[i] = KeepsCrossingsFillable(*host_.words, c_, *e, suggest_.words[i]);
+    // Crossing letters, and the words elsewhere, may have changed without this
+    // entry's: the marks again.
+    MarkSuggestions(*e);
     return;
   }
   suggest_ = Suggestions{};
@@ -230,8 +234,17 @@ void ComposeScreen::UpdateSuggestions() {
   suggest_.pattern = pattern;
   suggest_.page = page;
   suggest_.total = host_.words->Fitting(pattern, page * kPageSize, kPageSize, suggest_.words);
-  for (const std::string& w : suggest_.words)
-    suggest_.marks.push_back(KeepsCrossingsFillable(*host_.words, c_, *e, w));
+  MarkSuggestions(*e);
+}
+
+void ComposeScreen::MarkSuggestions(const Entry& e) {
+  const std::set<std::string> used = WordsInGrid(c_, &e);
+  suggest_.marks.clear();
+  suggest_.inGrid.clear();
+  for (const std::string& w : suggest_.words) {
+    suggest_.marks.push_back(KeepsCrossingsFillable(*host_.words, c_, e, w, used));
+    suggest_.inGrid.push_back(used.contains(w));
+  }
 }
 
 void ComposeScreen::DrawPanel() {
@@ -279,7 +292,10 @@ void ComposeScreen::DrawPanel() {
          look_.normal);
     for (std::size_t i = 0; i < kPageSize; ++i) {
       if (i < suggest_.words.size())
-        line(std::to_string(i + 1) + (suggest_.marks[i] ? " * " : "   ") + suggest_.words[i], look_.high);
+        line(Cut(std::to_string(i + 1) + (suggest_.marks[i] ? " * " : "   ") + suggest_.words[i] +
+                     (suggest_.inGrid[i] ? "  in grid" : ""),
+                 width),
+             look_.high);
       else
         line("", look_.normal);
     }
@@ -392,11 +408,9 @@ void ComposeScreen::Act(host::BiosKey key, bool& leave) {
         UpdateSuggestions();
         suggest_.page = page;
         suggest_.words.clear();
-        suggest_.marks.clear();
         const Entry* e = c_.Current();
         suggest_.total = host_.words->Fitting(suggest_.pattern, page * kPageSize, kPageSize, suggest_.words);
-        for (const std::string& w : suggest_.words)
-          suggest_.marks.push_back(KeepsCrossingsFillable(*host_.words, c_, *e, w));
+        MarkSuggestions(*e);
       }
     }
   } else {
@@ -512,18 +526,23 @@ void ComposeScreen::Fill(bool entryOnly) {
       return;
     }
     const std::string pattern = EntryPattern(g, *e);
+    // As in a fill of the whole grid, no word goes in twice.
+    const std::set<std::string> used = WordsInGrid(c_, e);
+    bool unused = false;
     std::vector<std::string> words;
     const std::size_t total = host_.words->Fitting(pattern, 0, 0, words);
     for (std::size_t first = 0; first < total; first += 256) {
       words.clear();
       host_.words->Fitting(pattern, first, 256, words);
       for (const std::string& w : words) {
-        if (w == pattern) continue;
-        if (KeepsCrossingsFillable(*host_.words, c_, *e, w) && c_.WriteWord(w)) return;
+        if (w == pattern || used.contains(w)) continue;
+        unused = true;
+        if (KeepsCrossingsFillable(*host_.words, c_, *e, w, used) && c_.WriteWord(w)) return;
       }
     }
     Bell();
-    Message("No word fits " + pattern + " and leaves every crossing entry a word.");
+    Message(total > 0 && !unused ? "Every word that fits " + pattern + " is in the grid already."
+                                 : "No word fits " + pattern + " and leaves every crossing entry a word.");
     return;
   }
   for (int r = 1; r <= g.height; ++r)
@@ -698,9 +717,45 @@ bool ComposeScreen::AskLeave() {
 
 }  // namespace
 
+std::set<std::string> WordsInGrid(const Composition& c, const Entry* except) {
+  std::set<std::string> used;
+  for (const Entry& e : c.Entries()) {
+    if (except != nullptr && e.key == except->key) continue;
+    std::string word = EntryPattern(c.Grid(), e);
+    if (word.find('.') == std::string::npos) used.insert(std::move(word));
+  }
+  return used;
+}
+
+namespace {
+
+bool FitsPattern(std::string_view word, std::string_view pattern) {
+  if (word.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (pattern[i] != '.' && pattern[i] != word[i]) return false;
+  return true;
+}
+
+// Whether a word of the list that is none of `avoid` fits `pattern`.
+bool FillableAvoiding(const ComposeWords& words, const std::string& pattern,
+                      const std::set<std::string>& avoid) {
+  std::size_t blocked = 0;
+  for (const std::string& w : avoid)
+    if (FitsPattern(w, pattern)) ++blocked;
+  if (blocked == 0) return words.Fillable(pattern);
+  // When no more words fit than are avoided, every fit is among the first of them.
+  std::vector<std::string> fits;
+  if (words.Fitting(pattern, 0, blocked + 1, fits) > blocked) return true;
+  return std::any_of(fits.begin(), fits.end(), [&](const std::string& w) { return !avoid.contains(w); });
+}
+
+}  // namespace
+
 bool KeepsCrossingsFillable(const ComposeWords& words, const Composition& c, const Entry& entry,
-                            std::string_view word) {
+                            std::string_view word, const std::set<std::string>& used) {
   if (static_cast<int>(word.size()) != entry.length) return false;
+  std::set<std::string> avoid = used;
+  if (!avoid.emplace(word).second) return false;
   DraftGrid grid = c.Grid();
   for (int i = 0; i < entry.length; ++i)
     grid.At(entry.RowOf(i), entry.ColOf(i)) = static_cast<std::uint8_t>(word[static_cast<std::size_t>(i)]);
@@ -708,7 +763,11 @@ bool KeepsCrossingsFillable(const ComposeWords& words, const Composition& c, con
     const int r = entry.RowOf(i), col = entry.ColOf(i);
     if (c.Grid().At(r, col) != kEmptyCell) continue;
     const Entry* crossing = c.EntryThrough(r, col, !entry.key.across);
-    if (crossing != nullptr && !words.Fillable(EntryPattern(grid, *crossing))) return false;
+    if (crossing == nullptr) continue;
+    std::string pattern = EntryPattern(grid, *crossing);
+    if (!FillableAvoiding(words, pattern, avoid)) return false;
+    // A crossing the word completes is one more word of the grid.
+    if (pattern.find('.') == std::string::npos) avoid.insert(std::move(pattern));
   }
   return true;
 }

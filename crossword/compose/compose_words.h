@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,16 @@ class ComposeWords {
   virtual FillAnswer Fill(const DraftGrid& grid, const FillCalls& calls) const = 0;
 };
 
-// Whether writing `word` into `entry` leaves every entry that crosses it at an
-// empty cell with a word of the list that fits.
+// The words of the grid's complete entries (a letter in every cell) but
+// `except`'s: the words a fill may not use again, since no word stands twice in
+// a grid.
+std::set<std::string> WordsInGrid(const Composition& c, const Entry* except);
+
+// Whether writing `word` into `entry` keeps the fill possible one step ahead:
+// `word` is none of `used` (the other complete entries' words), and every entry
+// that crosses it at an empty cell is left a word of the list that fits and is
+// not in the grid yet (an entry the word completes must be such a word itself).
 bool KeepsCrossingsFillable(const ComposeWords& words, const Composition& c, const Entry& entry,
-                            std::string_view word);
+                            std::string_view word, const std::set<std::string>& used);
 
 }  // namespace lexigrid::compose

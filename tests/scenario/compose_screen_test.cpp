@@ -24,9 +24,13 @@ using host::test_support::ScratchDir;
 constexpr std::uint8_t kCtrlL = 12, kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26, kEsc = 27, kBackspace = 8;
 constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kDelete = 83;
 
-std::string Padded7(std::string text) {
-  text.resize(7, ' ');
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
   return text;
+}
+
+std::string Padded7(std::string text) {
+  return Padded(std::move(text), 7);
 }
 
 class ComposeScreenTest : public ::testing::Test {
@@ -342,10 +346,11 @@ TEST_F(ComposeScreenTest, PagesOfSuggestions) {
   terminal.Extended(72).Extended(81).Extended(81).Extended(73).Extended(73).Key(kEsc);
   ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
   EXPECT_NE(Row(Screen(1), 20).find("PgUp PgDn: page 1 of 2"), std::string::npos);
-  EXPECT_EQ(Row(Screen(2), 11).substr(40, 7), "1 * JJJ");
+  // No mark: both crossings of JJJ could only take JJJ again.
+  EXPECT_EQ(Row(Screen(2), 11).substr(40, 7), "1   JJJ");
   EXPECT_EQ(Row(Screen(2), 13).substr(40, 7), "       ");
   EXPECT_NE(Row(Screen(2), 20).find("page 2 of 2"), std::string::npos);
-  EXPECT_EQ(Row(Screen(4), 11).substr(40, 7), "1 * AAA");
+  EXPECT_EQ(Row(Screen(4), 11).substr(40, 7), "1   AAA");
   // Past the last page and before the first: the bell.
   EXPECT_EQ(terminal.Bells(), 2);
 }
@@ -404,6 +409,65 @@ TEST_F(ComposeScreenTest, FillOfOneEntryKeepsItsCrossingsFillable) {
   EXPECT_EQ(RingRow(Screen(7), 3), "- - -");
   EXPECT_EQ(Row(Screen(7), 1).substr(0, 12), "No word fits");
   EXPECT_EQ(terminal.Bells(), 1);
+}
+
+// No word goes into the grid twice.  The ring with DAD in 3 across, and words
+// scored so that their order is fixed; F6 in 1 across:
+// - DAD is the best fit, but in the grid already;
+// - MAD leaves 1 down M.D (MUD) and 2 down D.D (DID): F6 takes it;
+// - MUD likewise; DID would leave 1 down D.D only DAD or DID itself.
+// With a list whose only fit of D.D is DAD, F6 in D-D refuses.
+TEST_F(ComposeScreenTest, FillOfOneEntryNeverRepeatsAWordOfTheGrid) {
+  DraftGrid dad = Ring();
+  dad.At(3, 1) = 'D';
+  dad.At(3, 2) = 'A';
+  dad.At(3, 3) = 'D';
+  const struct Case {
+    const char* what;
+    std::vector<filler::ListEntry> list;
+    std::string typed;  // into 1 across from its first cell, '>' for Right
+    std::string row1;
+    std::string message;
+  } cases[] = {
+      {"the best fit is in the grid", {{"DAD", 90}, {"MAD", 80}, {"MUD", 70}, {"DID", 60}}, "", "M A D", ""},
+      {"the only fit is in the grid",
+       {{"DAD", 90}, {"MAD", 80}, {"MUD", 70}},
+       "d>d",
+       "D - D",
+       "Every word that fits D.D is in the grid already."},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    const FillerWords words(filler::WordList::FromEntries(t.list), "scored.txt");
+    terminal = host::ScriptedTerminal{};
+    terminal.Extended(72).Extended(71);  // into 1 across, at its first cell
+    for (char ch : t.typed) {
+      if (ch == '>')
+        terminal.Extended(77);  // over the middle cell
+      else
+        terminal.Type(std::string(1, ch));
+    }
+    terminal.Extended(kF6).Key(kEsc).Type("yy");
+    ASSERT_TRUE(Run(dad, "ring.ipuz", &words));
+    const std::size_t f6 = 2 + t.typed.size();
+    const host::ScreenBuffer& before = Screen(static_cast<int>(f6));
+    const host::ScreenBuffer& after = Screen(static_cast<int>(f6) + 1);
+    EXPECT_EQ(RingRow(after, 1), t.row1);
+    EXPECT_EQ(RingRow(after, 3), "D A D");
+    if (t.message.empty()) {
+      EXPECT_EQ(terminal.Bells(), 0);
+      // Listed, but without the mark: the word in the grid, and the word whose
+      // crossing could only repeat a word.
+      const std::vector<std::string> listed = {"1   DAD  in grid", "2 * MAD", "3 * MUD", "4   DID"};
+      for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(Row(before, 11 + static_cast<int>(i)).substr(40, 20), Padded(listed[i], 20)) << i;
+    } else {
+      EXPECT_EQ(terminal.Bells(), 1);
+      EXPECT_EQ(Row(after, 1).substr(0, t.message.size()), t.message);
+      // Nothing changed: the grid as it was typed, and nothing to undo but the typing.
+      EXPECT_EQ(RingRow(before, 1), t.row1);
+    }
+  }
 }
 
 }  // namespace
