@@ -25,6 +25,8 @@ struct RunVar {
   std::size_t offset = 0;      // of the domain in the arena
   std::size_t lo = 0, hi = 0;  // the domain's bit words outside [lo, hi) are 0
   std::size_t count = 0;
+  const std::uint64_t* const* letterBits = nullptr;  // [position * 26 + letter], see Engine::bitsByLength_
+  std::size_t residues = 0;  // of the run's [position * 26 + letter] in Engine::residues_
   std::int64_t word = -1;   // the word given to the run, -1 while it has none
   std::uint64_t stamp = 0;  // the level at which the domain was last saved
   double weight = 1;
@@ -39,26 +41,21 @@ struct Candidate {
   std::uint32_t word;
 };
 
+// Bits set in x.  Written out, as the compiler makes a call of the builtin for
+// the baseline x86-64, which has no instruction for it, and the search counts
+// bits in its innermost loops.
+inline int Ones(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 std::uint64_t Mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
-}
-
-// The Luby sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...
-std::uint64_t Luby(std::uint64_t i) {
-  std::uint64_t size = 1, seq = 0;
-  while (size < i + 1) {
-    ++seq;
-    size = 2 * size + 1;
-  }
-  while (size - 1 != i) {
-    size = (size - 1) >> 1;
-    --seq;
-    i %= size;
-  }
-  return std::uint64_t{1} << seq;
 }
 
 // log2(x) for x >= 1 in fixed point, 16 bits after the point, truncated.  Whole
@@ -93,16 +90,24 @@ class Engine {
   Engine(const FillGrid& grid, const std::vector<GridRun>& runs, const PatternIndex& index,
          const FillOptions& options, bool unique, Clock::time_point start)
       : grid_(grid), runs_(runs), index_(index), options_(options), unique_(unique), start_(start) {
-    std::size_t total = 0;
+    std::size_t total = 0, residueCount = 0;
     vars_.resize(runs.size());
     std::vector<std::array<int, 2>> cellRuns(grid.cells.size(), {-1, -1});
     std::vector<std::array<int, 2>> cellPos(grid.cells.size(), {-1, -1});
+    bitsByLength_.resize(kMaxWordLetters + 1);
     for (std::size_t r = 0; r < runs.size(); ++r) {
       RunVar& v = vars_[r];
       v.length = runs[r].length;
       v.blocks = index.Blocks(v.length);
       v.offset = total;
       total += v.blocks;
+      std::vector<const std::uint64_t*>& table = bitsByLength_[static_cast<std::size_t>(v.length)];
+      if (table.empty())
+        for (int p = 0; p < v.length; ++p)
+          for (int l = 0; l < kLetters; ++l) table.push_back(index.LetterBits(v.length, p, l));
+      v.letterBits = table.data();
+      v.residues = residueCount;
+      residueCount += static_cast<std::size_t>(v.length) * kLetters;
       for (int p = 0; p < v.length; ++p) {
         int cell = runs[r].cells[static_cast<std::size_t>(p)];
         int side = runs[r].across ? 0 : 1;
@@ -111,6 +116,7 @@ class Engine {
       }
     }
     arena_.assign(total, 0);
+    residues_.assign(residueCount, 0);
     cellMask_.assign(grid.cells.size(), 0);
     for (std::size_t c = 0; c < grid.cells.size(); ++c) {
       char ch = grid.cells[c];
@@ -175,11 +181,18 @@ class Engine {
     return Propagate();
   }
 
+  // Runs of the search, each allowed half as many dead ends again as the one
+  // before (64, 96, 144, ...), each with the weights the runs before it learned.
+  // A grid with no fill is proved only by a run that goes through its whole
+  // tree, and the growth keeps the runs before that one at twice its length at
+  // most; a fill is usually found by one of the short runs.
   Status Search() {
+    std::uint64_t limit = 64;
     for (std::uint64_t restart = 0;; ++restart) {
       restart_ = restart;
       failures_ = 0;
-      failureLimit_ = Luby(restart) * 64;
+      failureLimit_ = limit;
+      limit += limit / 2;
       Status s = Solve();
       if (s != Status::kRestart) return s;
       while (!marks_.empty()) Pop();
@@ -211,12 +224,7 @@ class Engine {
   std::uint64_t* Dom(int r) { return arena_.data() + vars_[static_cast<std::size_t>(r)].offset; }
   const std::uint64_t* Dom(int r) const { return arena_.data() + vars_[static_cast<std::size_t>(r)].offset; }
   const std::uint64_t* Bits(const RunVar& v, int pos, int letter) const {
-    return index_.LetterBits(v.length, pos, letter);
-  }
-  char Letter(const RunVar& v, std::size_t word, int pos) const {
-    return index_.List()
-        .OfLength(v.length)
-        .letters[word * static_cast<std::size_t>(v.length) + static_cast<std::size_t>(pos)];
+    return v.letterBits[pos * kLetters + letter];
   }
 
   std::size_t FirstWord(int r) const {
@@ -232,7 +240,7 @@ class Engine {
     while (v.lo < v.hi && d[v.lo] == 0) ++v.lo;
     while (v.hi > v.lo && d[v.hi - 1] == 0) --v.hi;
     std::size_t n = 0;
-    for (std::size_t b = v.lo; b < v.hi; ++b) n += static_cast<std::size_t>(__builtin_popcountll(d[b]));
+    for (std::size_t b = v.lo; b < v.hi; ++b) n += static_cast<std::size_t>(Ones(d[b]));
     v.count = n;
   }
 
@@ -294,19 +302,32 @@ class Engine {
     const std::uint64_t* d = Dom(r);
     LetterMask found = 0;
     if (v.count <= 48) {
-      for (std::size_t b = v.lo; b < v.hi; ++b)
+      const char* letters = index_.List().OfLength(v.length).letters.data() + pos;
+      const std::size_t stride = static_cast<std::size_t>(v.length);
+      for (std::size_t b = v.lo; b < v.hi; ++b) {
         for (std::uint64_t m = d[b]; m != 0; m &= m - 1) {
           std::size_t w = b * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
-          found |= LetterMask{1} << (Letter(v, w, pos) - 'A');
+          found |= LetterMask{1} << (letters[w * stride] - 'A');
         }
+        if ((found & within) == within) break;
+      }
       return found & within;
     }
+    // Each letter's last found word is looked at first (it is often still
+    // there); only when it is gone are the bit words scanned again.
+    std::uint32_t* seen = residues_.data() + v.residues + static_cast<std::size_t>(pos) * kLetters;
     for (LetterMask rest = within; rest != 0; rest &= rest - 1) {
       int l = __builtin_ctz(rest);
       const std::uint64_t* bits = Bits(v, pos, l);
+      std::size_t last = seen[l];
+      if (last >= v.lo && last < v.hi && (d[last] & bits[last])) {
+        found |= LetterMask{1} << l;
+        continue;
+      }
       for (std::size_t b = v.lo; b < v.hi; ++b)
         if (d[b] & bits[b]) {
           found |= LetterMask{1} << l;
+          seen[l] = static_cast<std::uint32_t>(b);
           break;
         }
     }
@@ -320,7 +341,7 @@ class Engine {
     RunVar& v = vars_[static_cast<std::size_t>(r)];
     Save(r);
     std::uint64_t* d = Dom(r);
-    if (__builtin_popcount(allowed) <= __builtin_popcount(removed)) {
+    if (Ones(allowed) <= Ones(removed)) {
       scratch_.assign(v.hi - v.lo, 0);
       for (LetterMask m = allowed; m != 0; m &= m - 1) {
         const std::uint64_t* bits = Bits(v, pos, __builtin_ctz(m));
@@ -450,7 +471,7 @@ class Engine {
         const std::uint64_t* bits = Bits(o, x.otherPos, l);
         std::size_t c = 0;
         for (std::size_t b = o.lo; b < o.hi; ++b)
-          c += static_cast<std::size_t>(__builtin_popcountll(od[b] & bits[b]));
+          c += static_cast<std::size_t>(Ones(od[b] & bits[b]));
         look_[k * kLetters + static_cast<std::size_t>(l)] =
             c ? Log2Fixed(static_cast<std::uint32_t>(c) + 1) : kNoWordsLeft;
       }
@@ -544,6 +565,11 @@ class Engine {
   std::vector<bool> inQueue_;
   std::vector<std::uint64_t> scratch_;
   std::vector<std::int32_t> look_;
+  // For each length, the index's letter bit sets by position and letter.
+  std::vector<std::vector<const std::uint64_t*>> bitsByLength_;
+  // For each run, position and letter, the bit word where a word of the run's
+  // domain with that letter there was last found: a hint, never undone.
+  mutable std::vector<std::uint32_t> residues_;
   // One list of candidates for each depth of the search.  A deque, since a
   // deeper call adds lists while the calls above it still hold theirs: a
   // vector's growth would move those lists away under them.

@@ -8,10 +8,11 @@
 // words left for its weight (the runs that caused the most dead ends weigh most),
 // tries its words with better-scored ones first and, among equal scores, those
 // that leave the crossing runs the most words (give or take a little chosen by
-// the seed), and restarts after a growing number
-// of dead ends (the Luby sequence) with the weights learned so far, so that one
-// bad early choice does not sink the whole run.  Restarts are counted in dead
-// ends, never in time: the same grid, list and seed give the same fill anywhere.
+// the seed), and restarts after a number of dead ends that grows by half at
+// each restart, with the weights learned so far, so that one bad early choice
+// does not sink the whole run while a run long enough to prove that there is no
+// fill still comes soon.  Restarts are counted in dead ends, never in time: the
+// same grid, list and seed give the same fill anywhere.
 //
 // A grid that has no fill is told apart by its reason: a run no word fits, two
 // crossing runs whose words share no letter at their cell, a fill that exists
