@@ -27,8 +27,8 @@ struct RunVar {
   std::size_t count = 0;
   const std::uint64_t* const* letterBits = nullptr;  // [position * 26 + letter], see Engine::bitsByLength_
   std::size_t residues = 0;  // of the run's [position * 26 + letter] in Engine::residues_
-  std::int64_t word = -1;   // the word given to the run, -1 while it has none
-  std::uint64_t stamp = 0;  // the level at which the domain was last saved
+  std::int64_t word = -1;    // the word given to the run, -1 while it has none
+  std::uint64_t stamp = 0;   // the level at which the domain was last saved
   double weight = 1;
   std::vector<Cross> crosses;
   std::vector<int> sameLength;  // the other runs of this length
@@ -470,8 +470,7 @@ class Engine {
         int l = __builtin_ctz(m);
         const std::uint64_t* bits = Bits(o, x.otherPos, l);
         std::size_t c = 0;
-        for (std::size_t b = o.lo; b < o.hi; ++b)
-          c += static_cast<std::size_t>(Ones(od[b] & bits[b]));
+        for (std::size_t b = o.lo; b < o.hi; ++b) c += static_cast<std::size_t>(Ones(od[b] & bits[b]));
         look_[k * kLetters + static_cast<std::size_t>(l)] =
             c ? Log2Fixed(static_cast<std::uint32_t>(c) + 1) : kNoWordsLeft;
       }
