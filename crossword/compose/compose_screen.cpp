@@ -159,13 +159,16 @@ void ComposeScreen::DrawStatus() {
       if (!host_.words->Fillable(EntryPattern(g, e))) ++stuck;
   char average[16];
   std::snprintf(average, sizeof average, "%.1f", f.words == 0 ? 0.0 : double(f.letters) / f.words);
-  std::string line = std::to_string(g.width) + "x" + std::to_string(g.height) + "  " +
-                     std::to_string(f.words) + " words  " + std::to_string(f.blocks) + " blocks  avg " +
-                     average + "  " + std::to_string(f.empty) + " empty  ";
-  line += host_.words == nullptr ? "no list" : std::to_string(stuck) + " no fill";
-  line += "  " + std::string(SymmetryName(c_.Symmetric()));
-  if (c_.Modified()) line += "  modified";
-  Text(1, kStatusRow, Padded(line, 80), look_.normal);
+  std::vector<std::string> figures = {std::to_string(g.width) + "x" + std::to_string(g.height),
+                                      std::to_string(f.words) + " words",
+                                      std::to_string(f.blocks) + " blocks",
+                                      std::string("avg ") + average,
+                                      std::to_string(f.empty) + " empty",
+                                      host_.words == nullptr ? "no list" : std::to_string(stuck) + " no fill",
+                                      std::string(SymmetryName(c_.Symmetric()))};
+  if (c_.Modified()) figures.emplace_back("modified");
+  const std::string list = host_.words == nullptr ? std::string() : host_.words->Name();
+  Text(1, kStatusRow, ComposeStatusLine(figures, list, 80), look_.normal);
 }
 
 void ComposeScreen::DrawGrid() {
@@ -809,6 +812,32 @@ std::string WaitingRescue(host::FileSystem& files, const std::string& draftName)
   if (draftName.empty()) return {};
   std::string rescue = ComposeRescueName(draftName);
   return host::WrittenAfter(files, rescue, draftName) ? rescue : std::string();
+}
+
+std::string ComposeStatusLine(const std::vector<std::string>& figures, std::string_view listName,
+                              std::size_t width) {
+  auto join = [&](std::string_view gap) {
+    std::string line;
+    for (const std::string& figure : figures) {
+      if (!line.empty()) line += gap;
+      line += figure;
+    }
+    return line;
+  };
+  const std::string wide = join("  "), close = join(" ");
+  std::string line, name(listName);
+  if (!name.empty() && wide.size() + 2 + name.size() <= width) {
+    line = wide;
+  } else if (!name.empty() && close.size() + 1 + 2 <= width) {
+    line = close;
+    const std::size_t room = width - close.size() - 1;
+    if (name.size() > room) name = name.substr(0, room - 1) + "~";
+  } else {
+    name.clear();
+    line = wide.size() <= width ? wide : close;
+  }
+  line.resize(width - name.size(), ' ');
+  return line + name;
 }
 
 std::string WaitingRescueLine(const std::string& rescue, std::size_t width) {

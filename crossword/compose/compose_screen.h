@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_layer.h"
 #include "common/settings_store.h"
@@ -48,6 +49,15 @@ std::string ComposeRescueName(std::string_view draftPath);
 // after the draft's own file, or there while the draft's file is not.  Empty
 // otherwise, and for a draft without a name.
 std::string WaitingRescue(host::FileSystem& files, const std::string& draftName);
+
+// The status line, `width` columns: the figures (size, words, ... the
+// symmetry, whether there are unsaved changes) from the left, two spaces apart,
+// and the word list's name at the right end.  When the name does not fit, the
+// figures close up to one space apart, and then the name is shortened ("~" for
+// the letters left out); where not even that leaves it room, it is left out.
+// Figures too wide for the line close up as well.
+std::string ComposeStatusLine(const std::vector<std::string>& figures, std::string_view listName,
+                              std::size_t width);
 
 // The line that tells of a waiting rescue file and how to open it, cut to
 // `width` (from the left of the name, so that its end stays).

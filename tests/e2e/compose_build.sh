@@ -63,7 +63,9 @@ for col in $(seq 1 15); do block_at "$col" 4; done
 for col in $(seq 1 8); do block_at "$col" 8; done
 for row in 1 2 3 5 6 7 9 10 11 13 14 15; do block_at 4 "$row"; done
 for row in 1 2 3 5 6 7; do block_at 8 "$row"; done
-wait_for_row 1 "96 words  81 blocks  avg 3.0"
+# The figures close up to leave the list's name room at the end of the line.
+wait_for_row 1 "96 words 81 blocks avg 3.0"
+expect_row 1 "15x15 96 words 81 blocks avg 3.0 144 empty 0 no fill half-turn modified america~"
 wait_for_cell 12 1 "█"
 wait_for_cell 15 8 "█"
 

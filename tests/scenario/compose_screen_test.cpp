@@ -258,6 +258,37 @@ TEST_F(ComposeScreenTest, AWaitingRescueFileIsToldOnTheFirstScreen) {
   }
 }
 
+TEST(ComposeStatusLineTest, TheListNameStandsAtTheRightEnd) {
+  const std::vector<std::string> few = {"5x5", "10 words", "no list", "half-turn"};
+  const std::vector<std::string> full = {"15x15",     "78 words",  "38 blocks", "avg 4.9",
+                                         "120 empty", "0 no fill", "half-turn", "modified"};
+  const std::string fullWide =
+      "15x15  78 words  38 blocks  avg 4.9  120 empty  0 no fill  half-turn  modified";
+  const std::string fullClose = "15x15 78 words 38 blocks avg 4.9 120 empty 0 no fill half-turn modified";
+  const struct {
+    const char* what;
+    const std::vector<std::string>& figures;
+    std::string name;
+    std::size_t width;
+    std::string line;
+  } cases[] = {
+      {"no list", few, "", 40, "5x5  10 words  no list  half-turn" + std::string(7, ' ')},
+      {"room to spare", few, "words.txt", 50,
+       "5x5  10 words  no list  half-turn" + std::string(8, ' ') + "words.txt"},
+      {"the figures close up", full, "words.txt", 81, fullClose + " words.txt"},
+      {"the name shortened", full, "american-english-large", 80, fullClose + " america~"},
+      {"the name at its shortest", full, "american-english-large", 74, fullClose + " a~"},
+      {"no room for the name", full, "american-english-large", 73, fullClose + "  "},
+      {"no list, the figures close up", full, "", 75, fullClose + std::string(4, ' ')},
+      {"no room even closed up", full, "words.txt", 60, fullClose.substr(0, 60)},
+      {"no list, room for the figures", full, "", 80, fullWide + "  "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComposeStatusLine(c.figures, c.name, c.width), c.line) << c.what;
+    EXPECT_EQ(ComposeStatusLine(c.figures, c.name, c.width).size(), c.width) << c.what;
+  }
+}
+
 TEST(ComposeRescueLineTest, ShortensTheNameFromTheLeft) {
   const std::string longName = "/" + std::string(60, 'd') + "/draft.save.ipuz";
   const struct {
@@ -364,7 +395,9 @@ TEST_F(ComposeScreenTest, FillAndItsRefusal) {
   ASSERT_TRUE(Run(Ring(), "ring.ipuz", &words));
   const host::ScreenBuffer& filled = Screen(2);
   EXPECT_TRUE(RingFilled(filled, kRingWords)) << host::DumpScreen(filled);
-  EXPECT_NE(Row(filled, 1).find(" 0 empty  0 no fill"), std::string::npos);
+  // The figures close up to make room for the list's name at the right end.
+  const std::string figures = "3x3 4 words 1 blocks avg 3.0 0 empty 0 no fill half-turn modified";
+  EXPECT_EQ(Row(filled, 1), figures + std::string(80 - figures.size() - 9, ' ') + "small.txt");
   EXPECT_EQ(RingRow(Screen(3), 1), "- - -");
   const Json solution = Saved("ring.ipuz")["solution"];
   const std::string top = RingRow(filled, 1);
