@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,34 +206,6 @@ bool ReadHostFile(const std::string& path, std::string& bytes, std::string& reas
   bytes.resize(filled);
   ::close(fd);
   return true;
-}
-
-HostFileView::~HostFileView() {
-  if (mapped_) ::munmap(const_cast<char*>(mapped_), size_);
-}
-
-bool HostFileView::Open(const std::string& path, std::string& reason) {
-  if (mapped_) ::munmap(const_cast<char*>(mapped_), size_);
-  mapped_ = nullptr;
-  size_ = 0;
-  copy_.clear();
-  struct stat status {};
-  const int fd = OpenRegularForReading(path, reason, status);
-  if (fd < 0) return false;
-  if (status.st_size > 0) {
-    const std::size_t size = static_cast<std::size_t>(status.st_size);
-    // Populated at once: the reader goes through every page anyway, and one
-    // call costs less than a fault on each.
-    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (at != MAP_FAILED) {
-      ::close(fd);
-      mapped_ = static_cast<const char*>(at);
-      size_ = size;
-      return true;
-    }
-  }
-  ::close(fd);
-  return ReadHostFile(path, copy_, reason);
 }
 
 HostTarget HostTargetOf(const std::string& path) {

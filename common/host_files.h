@@ -40,29 +40,6 @@ std::unique_ptr<HostReadFile> OpenHostFile(const std::string& path, std::string&
 // device, a socket) is refused at once, without waiting on it.
 bool ReadHostFile(const std::string& path, std::string& bytes, std::string& reason);
 
-// The whole of a regular file, mapped into memory read-only for a reader that
-// only looks through it once (a word list searched for a pattern): no copy is
-// made and nothing is zero-filled first.  A file that cannot be mapped (an
-// empty one, or one on a file system without mapping) is read as ReadHostFile
-// reads it.  The view lasts as long as the object.
-class HostFileView {
- public:
-  HostFileView() = default;
-  ~HostFileView();
-  HostFileView(const HostFileView&) = delete;
-  HostFileView& operator=(const HostFileView&) = delete;
-  // False with a one-line reason, as ReadHostFile.
-  bool Open(const std::string& path, std::string& reason);
-  std::string_view Bytes() const {
-    return mapped_ ? std::string_view(mapped_, size_) : std::string_view(copy_);
-  }
-
- private:
-  const char* mapped_ = nullptr;
-  std::size_t size_ = 0;
-  std::string copy_;
-};
-
 // What an output's path names before the output is written.
 enum class HostTarget {
   kNone,       // nothing yet (or a dangling link): the file is made

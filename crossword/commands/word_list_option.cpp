@@ -75,14 +75,24 @@ int ReadListOption(const ListOptions& options, std::string& bytes, std::FILE* er
   return 0;
 }
 
-int ViewListOption(const ListOptions& options, host::HostFileView& view, std::FILE* err) {
+int ReadListInto(const ListOptions& options, filler::TextLookup& lookup, std::FILE* err) {
   const std::string path = ListPath(options);
   std::string reason;
-  if (!view.Open(path, reason)) {
+  const std::unique_ptr<host::HostReadFile> file = host::OpenHostFile(path, reason);
+  for (;;) {
+    if (file) {
+      std::size_t room = 0, got = 0;
+      char* at = lookup.Room(room);
+      if (file->Read(at, room, got) == host::kDosOk) {
+        if (got == 0) return 0;
+        lookup.Took(got);
+        continue;
+      }
+      reason = file->Reason();
+    }
     std::fprintf(err, "error: cannot read the word list %s: %s\n", path.c_str(), reason.c_str());
     return 1;
   }
-  return 0;
 }
 
 int LoadListOption(const ListOptions& options, filler::WordList& list, std::FILE* err) {

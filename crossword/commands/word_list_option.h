@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/host_files.h"
+#include "crossword/filler/text_lookup.h"
 #include "crossword/filler/word_list.h"
 
 namespace lexigrid {
@@ -29,8 +30,9 @@ int LoadListOption(const ListOptions& options, filler::WordList& list, std::FILE
 // The path of that list, and its bytes unparsed (0, or 1 after the error line).
 std::string ListPath(const ListOptions& options);
 int ReadListOption(const ListOptions& options, std::string& bytes, std::FILE* err);
-// The same bytes mapped into memory, for a command that only searches them.
-int ViewListOption(const ListOptions& options, host::HostFileView& view, std::FILE* err);
+// The same bytes read a piece at a time into a lookup, for a command that only
+// searches them (0, or 1 after the error line).
+int ReadListInto(const ListOptions& options, filler::TextLookup& lookup, std::FILE* err);
 
 // A whole number from a command line; false when the text is none.
 bool ParseWholeNumber(const std::string& text, long long min, long long max, long long& value);

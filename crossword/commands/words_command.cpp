@@ -7,6 +7,7 @@
 #include "crossword/commands/commands.h"
 #include "crossword/commands/word_list_option.h"
 #include "crossword/filler/pattern_index.h"
+#include "crossword/filler/text_lookup.h"
 
 namespace lexigrid {
 namespace {
@@ -59,29 +60,30 @@ int WordsCommand(const CommandArgs& args, std::FILE* out, std::FILE* err) {
     std::string reason;
     if (!filler::ValidWordPattern(p, reason)) return WordsUsage(err, "\"" + p + "\": " + reason);
   }
-  host::HostFileView list;
-  if (const int failed = ViewListOption(listOptions, list, err)) return failed;
-  const std::string_view bytes = list.Bytes();
-  const std::vector<filler::ListEntry> found = filler::FindWordsInText(bytes, patterns, listOptions.minScore);
-  if (found.empty() && filler::WordList::FromText(bytes, listOptions.minScore).Empty()) {
-    std::fprintf(err, "error: the word list %s holds no usable word\n", ListPath(listOptions).c_str());
-    return 1;
+  filler::TextLookup lookup(patterns, listOptions.minScore);
+  if (const int failed = ReadListInto(listOptions, lookup, err)) return failed;
+  lookup.Finish();
+  const std::size_t found = lookup.Count();
+  if (found == 0 && !lookup.SawUsableEntry()) {
+    // Whether the list has any usable entry at all, from the parse of the whole.
+    filler::WordList whole;
+    if (const int failed = LoadListOption(listOptions, whole, err)) return failed;
   }
   const std::size_t shown =
-      limit == 0 ? found.size() : std::min<std::size_t>(found.size(), static_cast<std::size_t>(limit));
+      limit == 0 ? found : std::min<std::size_t>(found, static_cast<std::size_t>(limit));
   std::string text;
   for (std::size_t k = 0; k < shown; ++k) {
-    text.append(found[k].word);
+    const filler::ListEntry e = lookup.Entry(k);
+    text.append(e.word);
     text.push_back(';');
-    text.append(std::to_string(found[k].score));
+    text.append(std::to_string(e.score));
     text.push_back('\n');
   }
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
     std::fprintf(err, "error: cannot write the standard output\n");
     return 1;
   }
-  if (shown < found.size())
-    std::fprintf(err, "%zu of %zu matches shown; --limit 0 shows them all\n", shown, found.size());
+  if (shown < found) std::fprintf(err, "%zu of %zu matches shown; --limit 0 shows them all\n", shown, found);
   return 0;
 }
 

@@ -4,10 +4,6 @@
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace lexigrid::filler {
 namespace {
 
@@ -54,34 +50,6 @@ bool Fits(std::string_view pattern, bool stars, std::string_view word) {
     if (l >= 0 && l != word[i] - 'A') return false;
   }
   return true;
-}
-
-// Whether every byte is below 0x80.
-bool AsciiOnly(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-// A bit for each of the 16 bytes at `p` that is not a letter A to Z or a to z,
-// the first byte's the lowest.
-std::uint64_t MarkedBytes(const char* p) {
-#if defined(__SSE2__)
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // With the case bit set a letter lies in 0x61 to 0x7A; a byte of 0x80 or
-  // more is negative as a signed byte and falls outside.
-  const __m128i y = _mm_or_si128(x, _mm_set1_epi8(0x20));
-  const __m128i letter =
-      _mm_and_si128(_mm_cmpgt_epi8(y, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(y, _mm_set1_epi8('z' + 1)));
-  return static_cast<std::uint64_t>(~_mm_movemask_epi8(letter) & 0xFFFF);
-#else
-  std::uint64_t m = 0;
-  for (int i = 0; i < 16; ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]) | 0x20;
-    if (c < 'a' || c > 'z') m |= std::uint64_t{1} << i;
-  }
-  return m;
-#endif
 }
 
 }  // namespace
@@ -257,108 +225,8 @@ std::vector<WordRef> FindWords(const PatternIndex& index, const std::vector<std:
   return out;
 }
 
-std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<std::string>& patterns,
-                                       std::optional<int> minScore) {
-  struct Pattern {
-    std::string_view text;
-    bool stars;
-    std::size_t cells;
-  };
-  std::vector<Pattern> ps;
-  std::size_t fitLengths = 0;  // a bit for each length some pattern can fit
-  for (const std::string& p : patterns) {
-    std::size_t stars = static_cast<std::size_t>(std::count(p.begin(), p.end(), '*'));
-    ps.push_back({p, stars > 0, p.size() - stars});
-    for (std::size_t len = p.size() - stars; len <= static_cast<std::size_t>(kMaxWordLetters); ++len) {
-      fitLengths |= std::size_t{1} << len;
-      if (stars == 0) break;
-    }
-  }
-  std::vector<ListEntry> found;
-  auto consider = [&](std::string_view word, int score) {
-    for (const Pattern& p : ps)
-      if (Fits(p.text, p.stars, word)) {
-        found.push_back({std::string(word), score});
-        return;
-      }
-  };
-  std::size_t minFit = kMaxWordLetters + 1;
-  for (std::size_t len = 0; len <= static_cast<std::size_t>(kMaxWordLetters); ++len)
-    if (fitLengths >> len & 1) minFit = std::min(minFit, len);
-  // One pass over the text, 64 bytes at a time, marks every byte that is
-  // not a letter A to Z or a to z; only those bytes are looked at one by one.
-  // A line between two newlines with no other marked byte is a bare word of
-  // plain letters, which only its length may rule out.  Of the other lines, one
-  // of plain bytes shorter than any pattern cannot fit, as folding only drops
-  // characters, and a possessive is left out at once; the rest go through the
-  // whole parse.
-  char upper[kMaxWordLetters];
-  auto plainLine = [&](const char* s, std::size_t n) {
-    if (n < static_cast<std::size_t>(kMinWordLetters) || n > static_cast<std::size_t>(kMaxWordLetters) ||
-        !(fitLengths >> n & 1))
-      return;
-    for (std::size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(s[i] & ~0x20);
-    consider(std::string_view(upper, n), kDefaultScore);
-  };
-  auto otherLine = [&](const char* s, std::size_t n) {
-    const std::string_view line(s, n);
-    if (n < minFit && AsciiOnly(line)) return;
-    if (n >= 2 && line[n - 2] == '\'' && (line[n - 1] | 0x20) == 's') return;
-    if (std::optional<ListEntry> e = ParseListLine(line))
-      if (fitLengths >> e->word.size() & 1) consider(e->word, e->score);
-  };
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* lineStart = begin;
-  bool plain = true;
-  auto marked = [&](const char* at) {
-    if (*at != '\n') {
-      plain = false;
-      return;
-    }
-    const std::size_t n = static_cast<std::size_t>(at - lineStart);
-    if (plain)
-      plainLine(lineStart, n);
-    else
-      otherLine(lineStart, n);
-    lineStart = at + 1;
-    plain = true;
-  };
-  const char* p = begin;
-  for (; end - p >= 64; p += 64) {
-    std::uint64_t m =
-        MarkedBytes(p) | MarkedBytes(p + 16) << 16 | MarkedBytes(p + 32) << 32 | MarkedBytes(p + 48) << 48;
-    while (m != 0) {
-      marked(p + __builtin_ctzll(m));
-      m &= m - 1;
-    }
-  }
-  for (; p < end; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p) | 0x20;
-    if (c < 'a' || c > 'z') marked(p);
-  }
-  if (lineStart < end) {
-    if (plain)
-      plainLine(lineStart, static_cast<std::size_t>(end - lineStart));
-    else
-      otherLine(lineStart, static_cast<std::size_t>(end - lineStart));
-  }
-  // Each word once, with its best score, then best score first and
-  // alphabetically.
-  std::sort(found.begin(), found.end(), [](const ListEntry& a, const ListEntry& b) {
-    return a.word != b.word ? a.word < b.word : a.score > b.score;
-  });
-  std::vector<ListEntry> out;
-  for (ListEntry& e : found) {
-    if (!out.empty() && out.back().word == e.word) continue;
-    out.push_back(std::move(e));
-  }
-  if (minScore)
-    out.erase(std::remove_if(out.begin(), out.end(), [&](const ListEntry& e) { return e.score < *minScore; }),
-              out.end());
-  std::stable_sort(out.begin(), out.end(),
-                   [](const ListEntry& a, const ListEntry& b) { return a.score > b.score; });
-  return out;
+bool WordFitsPattern(std::string_view pattern, std::string_view word) {
+  return Fits(pattern, pattern.find('*') != std::string_view::npos, word);
 }
 
 }  // namespace lexigrid::filler

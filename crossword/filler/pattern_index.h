@@ -94,10 +94,7 @@ bool ValidWordPattern(std::string_view pattern, std::string& reason);
 // alphabetically, each once.
 std::vector<WordRef> FindWords(const PatternIndex& index, const std::vector<std::string>& patterns);
 
-// The same straight from a list's text, without building the list or its index:
-// the quicker way for one lookup.  The entries come out as FindWords orders them,
-// each once with its best score, those below `minScore` left out.
-std::vector<ListEntry> FindWordsInText(std::string_view text, const std::vector<std::string>& patterns,
-                                       std::optional<int> minScore = std::nullopt);
+// Whether a word of capitals fits a valid pattern.
+bool WordFitsPattern(std::string_view pattern, std::string_view word);
 
 }  // namespace lexigrid::filler

@@ -9,6 +9,7 @@
 
 #include "crossword/filler/fill_search.h"
 #include "crossword/filler/pattern_index.h"
+#include "crossword/filler/text_lookup.h"
 #include "crossword/filler/word_list.h"
 
 namespace lexigrid::filler {
@@ -143,18 +144,41 @@ TEST_F(PatternIndexTest, StarsAndSeveralPatternsBestScoreFirstEachOnce) {
 // The search straight from the text and the index built by the parser are two
 // ways to the same answer: the text is shifted by a first line of 0 to 70
 // digits, so that every kind of line meets the edges of the blocks the search
-// reads, and it ends with and without a newline.
+// reads, and it ends with and without a newline.  It also comes in pieces of a
+// few sizes into a lookup that holds little at a time, so that lines are cut
+// between pieces and some are longer than what the lookup holds, with each way
+// of marking the bytes.  The patterns
+// take each way the search narrows the lines: fixed letters back from the line
+// end, the leading cells, a run between stars, none at all, and more letters
+// than the search marks.
 TEST(WordsInText, AgreeWithTheParsedListWhereverTheLinesFall) {
   const std::string body =
       std::string("sing\nSONG;70\nsang\t20\nsing;90\na\nI\n\nstrong 30\ndog's\nKing's\n") +
       "caf\xc3\xa9s\nna\xefve\n\xc6on\n\xe6sop\nstra\xc3\x9f"
       "e\nrock-n-roll\nice cream\r\n" +
       "s i n g\nsnag;x\n4th\n" + std::string(70, 's') + "\nstring\r\nSTRANGERS\n" +
-      "abcdefghijklmnopqrstuvw\nabcdefghijklmnopqrstuvwx\nzz\nqu\n";
-  const std::vector<std::vector<std::string>> patternSets = {
-      {"S?NG"},     {"*"},   {"S*"},          {"?"},
-      {"??"},       {"*E"},  {"AE*", "*SS*"}, {"STR*", "?????"},
-      {"ICECREAM"}, {"A*W"}, {"*ROLL"},       {"CAFES", "NAIVE"}};
+      "abcdefghijklmnopqrstuvw\nabcdefghijklmnopqrstuvwx\nzz\nqu\n" +
+      "o'clock\no'shea\nrazzle's\nrazzle\ncaf\xc3\xa9\xe2\x80\x99s\nfizz's\r\npizzazz\nSs\n's\ns'\nquartz\n";
+  const std::vector<std::vector<std::string>> patternSets = {{"S?NG"},
+                                                             {"*"},
+                                                             {"S*"},
+                                                             {"?"},
+                                                             {"??"},
+                                                             {"*E"},
+                                                             {"AE*", "*SS*"},
+                                                             {"STR*", "?????"},
+                                                             {"ICECREAM"},
+                                                             {"A*W"},
+                                                             {"*ROLL"},
+                                                             {"CAFES", "NAIVE"},
+                                                             {"*ZZ*"},
+                                                             {"*Z?Z*", "??*"},
+                                                             {"Q*Z"},
+                                                             {"OCLOCK", "*S"},
+                                                             {"ABCDEFGHIJKLMNOPQRSTUVW"},
+                                                             {"S*R*G", "*A*"},
+                                                             {"?????*"},
+                                                             {"R*Z*L*", "*Z*Z*"}};
   for (std::size_t shift = 0; shift <= 70; ++shift) {
     for (bool lastNewline : {true, false}) {
       std::string text = std::string(shift, '7') + "\n" + body;
@@ -170,6 +194,23 @@ TEST(WordsInText, AgreeWithTheParsedListWhereverTheLinesFall) {
           got.push_back(e.word + ";" + std::to_string(e.score));
         EXPECT_EQ(got, expected) << patterns[0] << " shifted by " << shift
                                  << (lastNewline ? "" : ", no last newline");
+        if (shift % 7 != 0) continue;
+        for (auto [pieceSize, marking] : {std::pair{1, TextLookup::Marking::kQuickest},
+                                          {5, TextLookup::Marking::kSse2},
+                                          {64, TextLookup::Marking::kByteByByte},
+                                          {100, TextLookup::Marking::kQuickest},
+                                          {100, TextLookup::Marking::kSse2},
+                                          {100, TextLookup::Marking::kByteByByte}}) {
+          TextLookup lookup(patterns, std::nullopt, 64, marking);
+          for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(pieceSize))
+            lookup.Add(std::string_view(text).substr(at, static_cast<std::size_t>(pieceSize)));
+          lookup.Finish();
+          std::vector<std::string> inPieces;
+          for (std::size_t i = 0; i < lookup.Count(); ++i)
+            inPieces.push_back(lookup.Entry(i).word + ";" + std::to_string(lookup.Entry(i).score));
+          EXPECT_EQ(inPieces, expected) << patterns[0] << " shifted by " << shift << ", in pieces of "
+                                        << pieceSize << ", marking " << static_cast<int>(marking);
+        }
       }
     }
   }
