@@ -739,17 +739,25 @@ bool FitsPattern(std::string_view word, std::string_view pattern) {
   return true;
 }
 
-// Whether a word of the list that is none of `avoid` fits `pattern`.
+// Whether a word of the list fits `pattern` that is none of `used` and none of
+// `placed`.
 bool FillableAvoiding(const ComposeWords& words, const std::string& pattern,
-                      const std::set<std::string>& avoid) {
+                      const std::set<std::string>& used, const std::vector<std::string>& placed) {
+  auto avoided = [&](const std::string& w) {
+    return used.contains(w) || std::find(placed.begin(), placed.end(), w) != placed.end();
+  };
   std::size_t blocked = 0;
-  for (const std::string& w : avoid)
+  for (const std::string& w : used)
     if (FitsPattern(w, pattern)) ++blocked;
+  for (const std::string& w : placed)
+    if (!used.contains(w) && FitsPattern(w, pattern)) ++blocked;
   if (blocked == 0) return words.Fillable(pattern);
-  // When no more words fit than are avoided, every fit is among the first of them.
+  // Only when no more words fit than are avoided may every fit be one of them.
+  const std::size_t fitting = words.CountFitting(pattern);
+  if (fitting > blocked) return true;
   std::vector<std::string> fits;
-  if (words.Fitting(pattern, 0, blocked + 1, fits) > blocked) return true;
-  return std::any_of(fits.begin(), fits.end(), [&](const std::string& w) { return !avoid.contains(w); });
+  words.Fitting(pattern, 0, fitting, fits);
+  return !std::all_of(fits.begin(), fits.end(), avoided);
 }
 
 }  // namespace
@@ -757,8 +765,9 @@ bool FillableAvoiding(const ComposeWords& words, const std::string& pattern,
 bool KeepsCrossingsFillable(const ComposeWords& words, const Composition& c, const Entry& entry,
                             std::string_view word, const std::set<std::string>& used) {
   if (static_cast<int>(word.size()) != entry.length) return false;
-  std::set<std::string> avoid = used;
-  if (!avoid.emplace(word).second) return false;
+  // The word, and the crossings it completes: words of the grid as well.
+  std::vector<std::string> placed = {std::string(word)};
+  if (used.contains(placed.front())) return false;
   DraftGrid grid = c.Grid();
   for (int i = 0; i < entry.length; ++i)
     grid.At(entry.RowOf(i), entry.ColOf(i)) = static_cast<std::uint8_t>(word[static_cast<std::size_t>(i)]);
@@ -768,9 +777,8 @@ bool KeepsCrossingsFillable(const ComposeWords& words, const Composition& c, con
     const Entry* crossing = c.EntryThrough(r, col, !entry.key.across);
     if (crossing == nullptr) continue;
     std::string pattern = EntryPattern(grid, *crossing);
-    if (!FillableAvoiding(words, pattern, avoid)) return false;
-    // A crossing the word completes is one more word of the grid.
-    if (pattern.find('.') == std::string::npos) avoid.insert(std::move(pattern));
+    if (!FillableAvoiding(words, pattern, used, placed)) return false;
+    if (pattern.find('.') == std::string::npos) placed.push_back(std::move(pattern));
   }
   return true;
 }

@@ -38,6 +38,8 @@ class ComposeWords {
   virtual std::size_t Fitting(std::string_view pattern, std::size_t first, std::size_t count,
                               std::vector<std::string>& words) const = 0;
   virtual bool Fillable(std::string_view pattern) const = 0;
+  // How many words fit `pattern`, without listing them.
+  virtual std::size_t CountFitting(std::string_view pattern) const = 0;
   // Fills every empty cell of `grid` (blocks and letters stay), or says why not.
   virtual FillAnswer Fill(const DraftGrid& grid, const FillCalls& calls) const = 0;
 };

@@ -29,6 +29,10 @@ bool FillerWords::Fillable(std::string_view pattern) const {
   return index_->Fillable(pattern);
 }
 
+std::size_t FillerWords::CountFitting(std::string_view pattern) const {
+  return index_->CountMatching(pattern);
+}
+
 FillAnswer FillerWords::Fill(const DraftGrid& grid, const FillCalls& calls) const {
   filler::FillGrid shape = filler::FillGrid::Blank(grid.height, grid.width);
   for (std::size_t i = 0; i < grid.cells.size(); ++i) {

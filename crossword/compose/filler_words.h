@@ -23,6 +23,7 @@ class FillerWords : public ComposeWords {
   std::size_t Fitting(std::string_view pattern, std::size_t first, std::size_t count,
                       std::vector<std::string>& words) const override;
   bool Fillable(std::string_view pattern) const override;
+  std::size_t CountFitting(std::string_view pattern) const override;
   FillAnswer Fill(const DraftGrid& grid, const FillCalls& calls) const override;
 
  private:
