@@ -192,7 +192,7 @@ class Engine {
       restart_ = restart;
       failures_ = 0;
       failureLimit_ = limit;
-      limit += limit / 2;
+      if (limit < std::uint64_t{1} << 60) limit += limit / 2;
       Status s = Solve();
       if (s != Status::kRestart) return s;
       while (!marks_.empty()) Pop();
