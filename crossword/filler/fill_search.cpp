@@ -29,7 +29,9 @@ struct RunVar {
   std::size_t residues = 0;  // of the run's [position * 26 + letter] in Engine::residues_
   std::int64_t word = -1;    // the word given to the run, -1 while it has none
   std::uint64_t stamp = 0;   // the level at which the domain was last saved
-  double weight = 1;
+  // In halves: 2 at first, 2 more for each dead end the run had, 1 more for each
+  // it caused.  Whole numbers, so that the run picked is the same on any machine.
+  std::uint64_t weight = 2;
   std::vector<Cross> crosses;
   std::vector<int> sameLength;  // the other runs of this length
 };
@@ -384,8 +386,8 @@ class Engine {
     failRun_ = run;
     failOther_ = other;
     failCell_ = cell;
-    vars_[static_cast<std::size_t>(run)].weight += 1;
-    if (other >= 0) vars_[static_cast<std::size_t>(other)].weight += 0.5;
+    vars_[static_cast<std::size_t>(run)].weight += 2;
+    if (other >= 0) vars_[static_cast<std::size_t>(other)].weight += 1;
   }
 
   // Gives word w to run r; with unique words, takes it from every other run of
@@ -421,17 +423,19 @@ class Engine {
     return true;
   }
 
+  // The open run with the fewest words for its weight (count / weight, compared
+  // as count * other weight, in whole numbers).
   int PickRun() const {
     int best = -1;
-    double bestKey = 0;
+    std::uint64_t bestCount = 0, bestWeight = 1;
     for (std::size_t r = 0; r < vars_.size(); ++r) {
       const RunVar& v = vars_[r];
       if (v.word >= 0) continue;
       if (v.count == 1) return static_cast<int>(r);
-      double key = static_cast<double>(v.count) / v.weight;
-      if (best < 0 || key < bestKey) {
+      if (best < 0 || v.count * bestWeight < bestCount * v.weight) {
         best = static_cast<int>(r);
-        bestKey = key;
+        bestCount = v.count;
+        bestWeight = v.weight;
       }
     }
     return best;
