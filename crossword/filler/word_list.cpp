@@ -270,32 +270,56 @@ void WordList::Finish(std::optional<int> minScore) {
     if (n == 0) continue;
     const std::size_t len = static_cast<std::size_t>(set.length);
     const char* base = set.letters.data();
-    // Each word by its first eight letters packed into a number, which orders
-    // like the letters themselves, and its place; the rest compared only on a tie.
+    // Each word by its first twelve letters packed five bits each (1 for A)
+    // into a number, which orders like the letters themselves, and its place;
+    // the rest compared only on a tie.
     struct Key {
       std::uint64_t head;
       std::uint32_t word;
     };
     std::vector<Key> keys(n);
+    const std::size_t headLetters = std::min<std::size_t>(len, 12);
     for (std::size_t w = 0; w < n; ++w) {
       std::uint64_t head = 0;
       const char* letters = base + w * len;
-      for (std::size_t i = 0; i < 8; ++i)
-        head = head << 8 | (i < len ? static_cast<unsigned char>(letters[i]) : 0u);
+      for (std::size_t i = 0; i < headLetters; ++i)
+        head |= static_cast<std::uint64_t>(letters[i] - 'A' + 1) << (55 - 5 * i);
       keys[w] = {head, static_cast<std::uint32_t>(w)};
     }
     auto rest = [&](const Key& a, const Key& b) {
-      return len <= 8 ? 0 : std::memcmp(base + a.word * len + 8, base + b.word * len + 8, len - 8);
+      return len <= 12 ? 0 : std::memcmp(base + a.word * len + 12, base + b.word * len + 12, len - 12);
     };
     // Alphabetically, and the best score first among equal words, so that the
     // first of each run of equal words is the one kept.
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    auto before = [&](const Key& a, const Key& b) {
       if (a.head != b.head) return a.head < b.head;
       int c = rest(a, b);
       if (c != 0) return c < 0;
       if (set.scores[a.word] != set.scores[b.word]) return set.scores[a.word] > set.scores[b.word];
       return a.word < b.word;
-    });
+    };
+    // The words of most lists come nearly in order (a dictionary sorted with
+    // its capitals apart, say): the stretches already in order are merged,
+    // two by two; a list in no order is sorted.
+    std::vector<std::size_t> runs{0};
+    for (std::size_t w = 1; w < n && runs.size() <= n / 16 + 1; ++w)
+      if (before(keys[w], keys[w - 1])) runs.push_back(w);
+    if (runs.size() > n / 16 + 1) {
+      std::sort(keys.begin(), keys.end(), before);
+    } else {
+      runs.push_back(n);
+      while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t r = 0; r + 2 < runs.size(); r += 2) {
+          std::inplace_merge(keys.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                             keys.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                             keys.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]), before);
+          merged.push_back(runs[r + 2]);
+        }
+        if (merged.back() != n) merged.push_back(n);
+        runs = std::move(merged);
+      }
+    }
     std::vector<std::uint32_t> kept;
     kept.reserve(n);
     const Key* last = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,6 +87,69 @@ TEST(WordList, ListedTwiceKeepsTheBestScoreAndOrdersByScoreThenLetters) {
   EXPECT_EQ(best.Size(), 2u);
   EXPECT_GE(best.Find("DOG"), 0);
   EXPECT_EQ(best.Find("BEE"), -1);
+}
+
+// Lists come in every order: sorted, sorted with the capitals apart (a
+// dictionary), a few stretches each in order, backwards, shuffled.  Whatever
+// the order, the words of each length come out best score first and then
+// alphabetically, each once with its best score, as a plain map of the entries
+// gives them.
+TEST(WordList, AnyOrderOfLinesGivesTheSameOrderOfWords) {
+  // Words of four to fourteen letters, some listed twice or three times with
+  // other scores, so that equal words meet inside a stretch and across two.
+  std::vector<std::string> lines;
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int i = 0; i < 3000; ++i) {
+    std::string word;
+    const std::size_t len = 4 + next() % 11;
+    for (std::size_t k = 0; k < len; ++k) word.push_back(static_cast<char>('a' + next() % (k < 11 ? 3 : 26)));
+    const std::uint32_t form = next() % 4;
+    lines.push_back(form == 0 ? word : word + ";" + std::to_string(next() % 5 * 10));
+    if (i % 7 == 0) lines.push_back(word + ";" + std::to_string(next() % 100));
+  }
+  std::map<std::string, int> best;  // the expected: each word's best score
+  for (const std::string& line : lines) {
+    const std::size_t semi = line.find(';');
+    std::string word = line.substr(0, semi);
+    for (char& c : word) c = static_cast<char>(c - 'a' + 'A');
+    const int score = semi == std::string::npos ? kDefaultScore : std::stoi(line.substr(semi + 1));
+    auto [at, added] = best.emplace(word, score);
+    if (!added) at->second = std::max(at->second, score);
+  }
+  std::vector<std::string> sorted = lines;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::string> capitalsApart = sorted;  // the words with a capital first, then the others
+  for (std::size_t i = 0; i < capitalsApart.size(); i += 3)
+    capitalsApart[i][0] = static_cast<char>(capitalsApart[i][0] - 'a' + 'A');
+  std::stable_sort(capitalsApart.begin(), capitalsApart.end(),
+                   [](const std::string& a, const std::string& b) { return (a[0] >= 'a') < (b[0] >= 'a'); });
+  std::vector<std::string> stretches;  // five stretches, each in order
+  for (std::size_t first = 0; first < 5; ++first)
+    for (std::size_t i = first; i < sorted.size(); i += 5) stretches.push_back(sorted[i]);
+  std::vector<std::string> backwards(sorted.rbegin(), sorted.rend());
+  std::vector<std::string> shuffled = lines;
+  for (std::size_t i = shuffled.size() - 1; i > 0; --i) std::swap(shuffled[i], shuffled[next() % (i + 1)]);
+  const std::vector<std::pair<const char*, const std::vector<std::string>*>> orders = {
+      {"as made", &lines},       {"sorted", &sorted},       {"capitals apart", &capitalsApart},
+      {"stretches", &stretches}, {"backwards", &backwards}, {"shuffled", &shuffled}};
+  for (const auto& [name, order] : orders) {
+    std::string text;
+    for (const std::string& line : *order) text += line + "\n";
+    const WordList list = WordList::FromText(text);
+    for (int len = 4; len <= 14; ++len) {
+      std::vector<std::pair<int, std::string>> expected;
+      for (const auto& [word, score] : best)
+        if (word.size() == static_cast<std::size_t>(len)) expected.emplace_back(-score, word);
+      std::sort(expected.begin(), expected.end());
+      const LengthWords& got = list.OfLength(len);
+      ASSERT_EQ(got.Count(), expected.size()) << name << ", length " << len;
+      for (std::size_t i = 0; i < got.Count(); ++i) {
+        ASSERT_EQ(got.Word(i), expected[i].second) << name << ", length " << len << ", word " << i;
+        ASSERT_EQ(got.scores[i], -expected[i].first) << name << ", " << expected[i].second;
+      }
+    }
+  }
 }
 
 TEST(WordList, DefaultPathPrefersTheUsersList) {
