@@ -19,15 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "crossword/filler/byte_marks.h"
 #include "crossword/filler/word_list.h"
 
 namespace lexigrid::filler {
 
 class TextLookup {
  public:
-  // How the bytes are marked: the quickest way the processor has (AVX2, else
-  // SSE2), or one chosen (what the processor lacks falls back to the next).
-  enum class Marking { kQuickest, kSse2, kByteByByte };
+  using Marking = filler::Marking;
   // The patterns must be valid (ValidWordPattern).  `piece` is the size of the
   // pieces the buffer takes at a time (a longer line grows it).
   explicit TextLookup(const std::vector<std::string>& patterns, std::optional<int> minScore = std::nullopt,
@@ -93,8 +92,7 @@ class TextLookup {
   std::vector<Match> matches_;
   std::vector<std::uint64_t> marks_;  // of the blocks of the text scanned
   std::vector<const char*> done_;     // for each plan, the lines before it are taken
-  void (*mark_)(const char* p, std::size_t blocks, const char* wanted, std::size_t slots,
-                std::uint64_t* out) = nullptr;
+  MarkFunction mark_ = nullptr;
 };
 
 // The whole lookup on a text held in memory.

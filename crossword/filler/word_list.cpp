@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "common/host_files.h"
+#include "crossword/filler/byte_marks.h"
 
 namespace lexigrid::filler {
 namespace {
@@ -221,30 +222,88 @@ WordList WordList::FromText(std::string_view text, std::optional<int> minScore) 
   WordList list;
   std::string word;
   int score = 0;
-  const char* p = text.data();
-  const char* const end = text.data() + text.size();
-  while (p < end) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* lineEnd = nl ? nl : end;
-    const std::size_t n = static_cast<std::size_t>(lineEnd - p);
-    // Most lines of most lists are a bare word of plain letters: those go
-    // straight in, the others through the whole parse.
-    std::size_t k = 0;
-    while (k < n && ((p[k] | 0x20) >= 'a' && (p[k] | 0x20) <= 'z')) ++k;
-    if (k == n && n >= static_cast<std::size_t>(kMinWordLetters) &&
+  const char* const begin = text.data();
+  // Most lines of most lists are a bare word of plain letters: those go
+  // straight in, the others through the whole parse.  The line ends and the
+  // bytes that are not letters are marked 64 bytes at a time (an apostrophe
+  // among them, which the marks leave out before a final "s").
+  // Each length's letters are written at `filled`, with room for a whole word
+  // more kept after them, so that a word goes in as three 8-byte words.
+  std::array<std::size_t, kMaxWordLetters + 1> filled{};
+  auto room = [&](LengthWords& set, std::size_t n) -> char* {
+    const std::size_t at = filled[static_cast<std::size_t>(set.length)];
+    if (set.letters.size() < at + n + 24)
+      set.letters.resize(std::max<std::size_t>(2 * set.letters.size(), 4096));
+    filled[static_cast<std::size_t>(set.length)] += n;
+    return set.letters.data() + at;
+  };
+  const char* const end = begin + text.size();
+  auto line = [&](std::size_t from, std::size_t to, bool plain) {
+    const std::size_t n = to - from;
+    const char* p = begin + from;
+    if (plain && n >= static_cast<std::size_t>(kMinWordLetters) &&
         n <= static_cast<std::size_t>(kMaxWordLetters)) {
       LengthWords& set = list.byLength_[n];
-      const std::size_t at = set.letters.size();
-      set.letters.resize(at + n);
-      for (std::size_t i = 0; i < n; ++i) set.letters[at + i] = static_cast<char>(p[i] & ~0x20);
+      char* out = room(set, n);
+      if (end - p >= 24) {
+        // Capitals by clearing the case bit of every byte, the bytes after the
+        // word written over by the next.
+        for (int k = 0; k < 3; ++k) {
+          std::uint64_t eight = 0;
+          std::memcpy(&eight, p + 8 * k, 8);
+          eight &= ~std::uint64_t{0x2020202020202020};
+          std::memcpy(out + 8 * k, &eight, 8);
+        }
+      } else {
+        for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(p[i] & ~0x20);
+      }
       set.scores.push_back(kDefaultScore);
-    } else if (ParseInto(std::string_view(p, n), word, score)) {
+    } else if (!plain && ParseInto(std::string_view(p, n), word, score)) {
       LengthWords& set = list.byLength_[word.size()];
-      set.letters.insert(set.letters.end(), word.begin(), word.end());
+      std::memcpy(room(set, word.size()), word.data(), word.size());
       set.scores.push_back(score);
     }
-    p = lineEnd + 1;
+  };
+  const MarkFunction mark = ChooseMarks();
+  const char apostrophe = '\'';
+  constexpr std::size_t kGroup = 1024;  // blocks marked at a time
+  std::uint64_t marks[kGroup * 3];
+  char tail[256] = {};
+  std::size_t lineStart = 0;
+  bool dirty = false;  // a byte that is not a letter since the line's start
+  for (std::size_t at = 0; at < text.size();) {
+    // The blocks whose marks read only bytes of the text, else the rest from
+    // a copy with room after it.
+    std::size_t blocks = std::min(kGroup, (text.size() - at) >= 66 ? (text.size() - at - 2) / 64 : 0);
+    if (blocks > 0) {
+      mark(begin + at, blocks, &apostrophe, 1, marks);
+    } else {
+      const std::size_t left = text.size() - at;
+      std::memcpy(tail, begin + at, left);
+      blocks = (left + 63) / 64;
+      mark(tail, blocks, &apostrophe, 1, marks);
+      if (left % 64 != 0) {
+        const std::uint64_t valid = (std::uint64_t{1} << (left % 64)) - 1;
+        for (std::size_t i = 0; i < 3; ++i) marks[(blocks - 1) * 3 + i] &= valid;
+      }
+    }
+    for (std::size_t b = 0; b < blocks; ++b, at += 64) {
+      const std::uint64_t* m = marks + 3 * b;
+      const std::uint64_t bad = m[1] | m[2];
+      for (std::uint64_t ends = m[0]; ends != 0; ends &= ends - 1) {
+        const int j = __builtin_ctzll(ends);
+        std::uint64_t inLine = (std::uint64_t{1} << j) - 1;
+        if (lineStart > at) inLine &= ~((std::uint64_t{1} << (lineStart - at)) - 1);
+        line(lineStart, at + static_cast<std::size_t>(j), !dirty && (bad & inLine) == 0);
+        lineStart = at + static_cast<std::size_t>(j) + 1;
+        dirty = false;
+      }
+      const std::size_t from = lineStart > at ? lineStart - at : 0;
+      if (from < 64) dirty = dirty || (bad >> from) != 0;
+    }
   }
+  if (lineStart < text.size()) line(lineStart, text.size(), !dirty);
+  for (LengthWords& set : list.byLength_) set.letters.resize(filled[static_cast<std::size_t>(set.length)]);
   list.Finish(minScore);
   return list;
 }

@@ -152,6 +152,62 @@ TEST(WordList, AnyOrderOfLinesGivesTheSameOrderOfWords) {
   }
 }
 
+// Reading a whole text finds its lines 64 bytes at a time and takes most of
+// them without the parser: what it reads is what the parser makes of each line.
+// The text is long enough to be marked in several stretches, holds every kind
+// of line at many places against the 64-byte blocks, and ends without a line
+// end.
+TEST(WordList, WholeTextReadsAsItsLinesParsedOneByOne) {
+  const std::vector<std::string> kinds = {"sing",
+                                          "SONG;70",
+                                          "sang\t20",
+                                          "a",
+                                          "",
+                                          "strong 30",
+                                          "dog's",
+                                          "King's",
+                                          "caf\xc3\xa9s",
+                                          "na\xefve",
+                                          "ice cream\r",
+                                          "4th",
+                                          "o'shea",
+                                          "fizz's\r",
+                                          std::string(30, 'q'),
+                                          "abcdefghijklmnopqrstuvw",
+                                          "rock-n-roll",
+                                          "zz",
+                                          "s'",
+                                          "'s",
+                                          "x\x07s",
+                                          "snag;x",
+                                          "Ss",
+                                          " leading",
+                                          "-dash",
+                                          "\xc3\xa9t\xc3\xa9",
+                                          "'quoted'",
+                                          "7up"};
+  std::string text;
+  std::vector<ListEntry> parsed;
+  for (std::size_t i = 0; text.size() < 150'000; ++i) {
+    // Each line's own letters after its first byte, so that a line lost is a
+    // word missing.
+    std::string tag;
+    for (std::size_t n = i; tag.size() < 4; n /= 26) tag.push_back(static_cast<char>('a' + n % 26));
+    const std::string& kind = kinds[i % kinds.size()];
+    const std::string line = kind.empty() ? tag : kind.substr(0, 1) + tag + kind.substr(1);
+    text += line + "\n";
+    if (std::optional<ListEntry> e = ParseListLine(line)) parsed.push_back(*e);
+  }
+  text += "last";
+  parsed.push_back({"LAST", kDefaultScore});
+  const WordList whole = WordList::FromText(text), oneByOne = WordList::FromEntries(parsed);
+  ASSERT_EQ(whole.Size(), oneByOne.Size());
+  for (int len = kMinWordLetters; len <= kMaxWordLetters; ++len) {
+    ASSERT_EQ(whole.OfLength(len).letters, oneByOne.OfLength(len).letters) << "length " << len;
+    ASSERT_EQ(whole.OfLength(len).scores, oneByOne.OfLength(len).scores) << "length " << len;
+  }
+}
+
 TEST(WordList, DefaultPathPrefersTheUsersList) {
   static std::set<std::string> present;
   auto exists = [](const std::string& p) { return present.count(p) > 0; };
