@@ -127,6 +127,22 @@ void RemoveSignalHandlers() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &g_previousActions[i], nullptr);
 }
 
+// What the programs take from the user's locale: its character set (the
+// glyphs, the keys, the text files), its numbers (the compose screen's figures)
+// and its messages (the reasons a file operation gives).  No other category is
+// read anywhere, and loading each costs the start a few files.  As when the
+// whole locale is taken at once, a locale that cannot be loaded leaves all
+// three at "C".
+void TakeLocale() {
+  constexpr std::array<int, 3> kCategories = {LC_CTYPE, LC_NUMERIC, LC_MESSAGES};
+  for (int category : kCategories) {
+    if (std::setlocale(category, "") == nullptr) {
+      for (int reset : kCategories) std::setlocale(reset, "C");
+      return;
+    }
+  }
+}
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   if (codeset == nullptr) return false;
@@ -332,7 +348,7 @@ NcursesTerminal::NcursesTerminal(std::string program, std::FILE* input, std::FIL
   if (input == nullptr) input = stdin;
   if (output == nullptr) output = stdout;
 
-  std::setlocale(LC_ALL, "");
+  TakeLocale();
   const bool utf8 = LocaleIsUtf8();
 
   g_restore = Restore{};
