@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "crossword/filler/byte_marks.h"
+#include "crossword/filler/nearly_sorted.h"
 #include "crossword/filler/pattern_index.h"
 
 namespace lexigrid::filler {
@@ -150,13 +151,11 @@ void TextLookup::Add(std::string_view bytes) {
 void TextLookup::Keep(std::string_view letters, int score) {
   Match m;
   m.score = score;
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    const std::uint64_t v = static_cast<unsigned char>(letters[i]) & 0x1F;  // 1 for A or a
-    if (i < 12)
-      m.head |= v << (55 - 5 * i);
-    else
-      m.rest |= v << (50 - 5 * (i - 12));
-  }
+  const std::size_t n = letters.size(), first = std::min<std::size_t>(n, 12);
+  for (std::size_t i = 0; i < first; ++i)  // 1 for A or a
+    m.head |= static_cast<std::uint64_t>(static_cast<unsigned char>(letters[i]) & 0x1F) << (55 - 5 * i);
+  for (std::size_t i = 12; i < n; ++i)
+    m.rest |= static_cast<std::uint64_t>(static_cast<unsigned char>(letters[i]) & 0x1F) << (110 - 5 * i);
   matches_.push_back(m);
 }
 
@@ -281,7 +280,7 @@ void TextLookup::Finish() {
   }
   // Each word once, with its best score, then best score first and
   // alphabetically.
-  std::sort(matches_.begin(), matches_.end(), [](const Match& a, const Match& b) {
+  SortNearlySorted(matches_, [](const Match& a, const Match& b) {
     if (a.head != b.head) return a.head < b.head;
     if (a.rest != b.rest) return a.rest < b.rest;
     return a.score > b.score;

@@ -8,6 +8,7 @@
 
 #include "common/host_files.h"
 #include "crossword/filler/byte_marks.h"
+#include "crossword/filler/nearly_sorted.h"
 
 namespace lexigrid::filler {
 namespace {
@@ -357,28 +358,7 @@ void WordList::Finish(std::optional<int> minScore) {
       if (set.scores[a.word] != set.scores[b.word]) return set.scores[a.word] > set.scores[b.word];
       return a.word < b.word;
     };
-    // The words of most lists come nearly in order (a dictionary sorted with
-    // its capitals apart, say): the stretches already in order are merged,
-    // two by two; a list in no order is sorted.
-    std::vector<std::size_t> runs{0};
-    for (std::size_t w = 1; w < n && runs.size() <= n / 16 + 1; ++w)
-      if (before(keys[w], keys[w - 1])) runs.push_back(w);
-    if (runs.size() > n / 16 + 1) {
-      std::sort(keys.begin(), keys.end(), before);
-    } else {
-      runs.push_back(n);
-      while (runs.size() > 2) {
-        std::vector<std::size_t> merged{0};
-        for (std::size_t r = 0; r + 2 < runs.size(); r += 2) {
-          std::inplace_merge(keys.begin() + static_cast<std::ptrdiff_t>(runs[r]),
-                             keys.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
-                             keys.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]), before);
-          merged.push_back(runs[r + 2]);
-        }
-        if (merged.back() != n) merged.push_back(n);
-        runs = std::move(merged);
-      }
-    }
+    SortNearlySorted(keys, before);
     std::vector<std::uint32_t> kept;
     kept.reserve(n);
     const Key* last = nullptr;
