@@ -3,6 +3,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define LEXIGRID_X86 1
+#include <cpuid.h>
 #endif
 
 namespace lexigrid::filler {
@@ -121,12 +122,36 @@ __attribute__((target("avx2"))) void Avx2Marks(const char* p, std::size_t blocks
 }
 #endif
 
+#if defined(LEXIGRID_X86)
+// Whether the processor and the system both take AVX2, asked only when a list
+// is read: the compiler's own run-time test would bring a constructor that
+// queries the processor at every start of every program, the interactive ones
+// included.
+bool HasAvx2() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  const bool osSavesYmm = (c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0;
+  if (!osSavesYmm) return false;
+  unsigned lo = 0, hi = 0;
+  __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  if ((lo & 0x6) != 0x6) return false;  // the XMM and YMM registers are saved
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+  return (b & bit_AVX2) != 0;
+}
+#endif
+
 }  // namespace
 
 MarkFunction ChooseMarks(Marking marking) {
 #if defined(LEXIGRID_X86)
-  if (marking == Marking::kQuickest && __builtin_cpu_supports("avx2")) return Avx2Marks;
+  static const bool avx2 = HasAvx2();
+  if (marking == Marking::kQuickest && avx2) return Avx2Marks;
+#if defined(__SSE2__)
+  // Every x86-64 processor has SSE2.
+  if (marking != Marking::kByteByByte) return Sse2Marks;
+#else
   if (marking != Marking::kByteByByte && __builtin_cpu_supports("sse2")) return Sse2Marks;
+#endif
 #else
   (void)marking;
 #endif

@@ -2,7 +2,10 @@
 # older one, by SIGTERM, SIGHUP, SIGINT and SIGKILL, in a writable folder and
 # through a file of two names (written over in place): the output is always the
 # whole old or the whole new content, and no temporary file stays after the
-# next run.
+# next run.  The one exception is SIGKILL during a write in place, which no
+# program can hold off: the file is then the new content as far as it got, the
+# rest of the room reserved for it (the old bytes, then zeros), and both names
+# still show the same file.
 source "$(dirname "$0")/lib.sh"
 cd "$E2E_WORK"
 
@@ -20,6 +23,25 @@ PY
 [ "$(stat -c %s new.txt)" -gt 100000 ] || fail "the output is too small to be caught half way: $(stat -c %s new.txt)"
 echo "the old content" >old.txt
 
+# Whether FILE is what a write in place of new.txt over old.txt leaves when it
+# is cut short: new.txt's first bytes, then old.txt's bytes from there, then
+# zeros, to the size of new.txt.
+cut_short_in_place() {
+  python3 - "$1" <<'PY'
+import sys
+got = open(sys.argv[1], "rb").read()
+new = open("new.txt", "rb").read()
+old = open("old.txt", "rb").read()
+if len(got) != len(new):
+    sys.exit(1)
+done = 0
+while done < len(got) and got[done] == new[done]:
+    done += 1
+rest = old[done:] + bytes(len(got))
+sys.exit(0 if got[done:] == rest[: len(got) - done] else 1)
+PY
+}
+
 for target in plain.txt linked.txt; do
   cp old.txt "$target"
   [ "$target" = linked.txt ] && ln -f linked.txt other-name.txt
@@ -30,7 +52,8 @@ for target in plain.txt linked.txt; do
     sleep "0.00$((RANDOM % 10))"
     kill -s "$signal" "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    if ! cmp -s "$target" old.txt && ! cmp -s "$target" new.txt; then
+    if ! cmp -s "$target" old.txt && ! cmp -s "$target" new.txt &&
+      ! { [ "$target" = linked.txt ] && [ "$signal" = KILL ] && cut_short_in_place "$target"; }; then
       fail "$target after SIG$signal in round $round: neither the old nor the new content ($(stat -c %s "$target") bytes)"
     fi
     if [ "$target" = linked.txt ]; then
