@@ -1,7 +1,9 @@
 // F5 on the compose screen against the search `lexigrid fill` runs, on the same
 // shapes and list: the screen's fill (key in, filled grid shown, on the
-// scripted back end, less a session that only opens and leaves) and the bare
-// search, each the median of five runs.  The
+// scripted back end, less a session that only opens the filled grid and
+// leaves, so that drawing the filled grid, its suggestions and its status
+// line count as the screen's own work) and the bare search, each the median
+// of fifteen runs.  The
 // goal is the same time: the same search, no screen work inside it.
 //
 //   compose_fill_bench [LIST]   (default /usr/share/dict/american-english-large)
@@ -57,11 +59,12 @@ int main(int argc, char** argv) {
       for (int c = 1; c <= width; ++c)
         if (shape.rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] == '#')
           grid.At(r, c) = lexigrid::compose::kBlockCell;
-    // The screen's own work around the key (the first frame, leaving) is
-    // taken off: a session that only opens and leaves.
+    // The screen's own work around the key (the first frame, the frame of the
+    // filled grid, leaving) is taken off: a session that opens the grid as
+    // the fill left it and leaves.
     std::vector<double> screen, search, baseline;
     bool filled = true;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 15; ++run) {
       host::ScriptedTerminal terminal;
       terminal.Extended(63).Key(27).Type("yy");
       lexigrid::compose::ComposeHost host{
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
       host::ScriptedTerminal idle;
       idle.Key(27);
       lexigrid::compose::ComposeHost idleHost{
-          idle,        files,   "", grid, lexigrid::compose::NewDraftDocument(width, height),
+          idle,        files,   "", host.grid, lexigrid::compose::NewDraftDocument(width, height),
           words.get(), nullptr, {}};
       const auto idleStart = Clock::now();
       lexigrid::compose::RunCompose(idleHost);

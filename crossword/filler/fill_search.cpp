@@ -148,6 +148,12 @@ class Engine {
       Recount(v);
     }
     inQueue_.assign(runs.size(), false);
+    // A run's domain is saved at most once a level and there are no more
+    // levels than runs and the root, so the trail never holds more than the arena
+    // once a level: room for that much (up to 64 MiB) is set aside now, so that
+    // the trail never moves as it grows.  Only the part used is ever touched.
+    constexpr std::size_t kMostTrailWords = std::size_t{8} << 20;
+    trailData_.reserve(std::min(kMostTrailWords, arena_.size() * (runs.size() + 1)));
   }
 
   // The first run that no word fits, or -1.
