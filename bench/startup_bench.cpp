@@ -254,7 +254,10 @@ int main(int argc, char** argv) {
       argc > 1 ? std::filesystem::absolute(argv[1]).string() : (self.parent_path() / "lexigrid").string();
   const std::string folium = (std::filesystem::path(lexigrid).parent_path() / "folium").string();
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
-  const int largeRuns = std::max(1, runs / 10);
+  // A load of 96 MB moves by tens of milliseconds from run to run with the
+  // machine's memory traffic: a quarter as many runs as the start-ups, so
+  // that the fastest of them is steadier.
+  const int largeRuns = std::max(1, runs / 4);
   for (const std::string& program : {lexigrid, folium}) {
     if (::access(program.c_str(), X_OK) != 0) {
       std::fprintf(stderr, "startup_bench: no program at %s\n", program.c_str());
