@@ -52,7 +52,13 @@ CONF
 
 e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f "$E2E_ROOT/tmux.conf" "$@"; }
 
+# Only the test's own shell cleans up.  A command started with & is first a copy
+# of this shell, holding this trap until it becomes the program; a signal that
+# a test sends it in that moment would otherwise end the copy through the trap
+# and take the test's folder away under the test.
+E2E_SHELL=$BASHPID
 e2e_cleanup() {
+  [ "$BASHPID" = "$E2E_SHELL" ] || return 0
   e2e_tmux kill-server >/dev/null 2>&1 || true
   rm -rf "$E2E_ROOT"
 }
