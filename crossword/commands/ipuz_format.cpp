@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "crossword/filler/ipuz_json.h"
+
 namespace lexigrid {
 namespace {
 
@@ -14,53 +16,6 @@ constexpr std::string_view kCrosswordKind = "http://ipuz.org/crossword";
 
 std::string Dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// The JSON text of a file: without a byte order mark and without the
-// "ipuz(...)" wrapper some files come in.
-std::string_view JsonText(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!bytes.empty() && blank(bytes.front())) bytes.remove_prefix(1);
-  while (!bytes.empty() && blank(bytes.back())) bytes.remove_suffix(1);
-  if (bytes.substr(0, 5) == "ipuz(" && !bytes.empty() && bytes.back() == ')')
-    bytes = bytes.substr(5, bytes.size() - 6);
-  return bytes;
-}
-
-// How deep an ipuz file's arrays and objects may nest; a crossword needs a
-// handful of levels.
-constexpr int kMostNesting = 64;
-
-// Whether the JSON text's arrays and objects nest no deeper than kMostNesting,
-// counted without recursion (strings skipped, escapes and all), so that no
-// depth of input can exhaust the stack of the parser or of anything after it.
-bool NestsWithinBounds(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMostNesting) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-Json Parse(std::string_view bytes) {
-  const std::string_view text = JsonText(bytes);
-  if (text.empty() || text.front() != '{' || !NestsWithinBounds(text)) return Json(Json::value_t::discarded);
-  return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 std::vector<std::string> Kinds(const Json& file) {
@@ -318,16 +273,17 @@ bool WriteIpuz(const ExchangePuzzle& puzzle, std::string& text, ExchangeReport& 
 }
 
 bool LooksLikeIpuz(std::string_view bytes) {
-  return Parse(bytes).is_object();
+  return filler::ParseIpuzJson(bytes).is_object();
 }
 
 bool ReadIpuz(std::string_view bytes, ExchangePuzzle& puzzle, ExchangeReport& report) {
   puzzle = ExchangePuzzle{};
-  if (!NestsWithinBounds(JsonText(bytes))) {
-    report.errors.push_back("its JSON nests deeper than " + std::to_string(kMostNesting) + " levels");
+  if (!filler::IpuzNestsWithinBounds(filler::IpuzJsonText(bytes))) {
+    report.errors.push_back("its JSON nests deeper than " + std::to_string(filler::kMostIpuzNesting) +
+                            " levels");
     return false;
   }
-  const Json file = Parse(bytes);
+  const Json file = filler::ParseIpuzJson(bytes);
   if (!file.is_object()) {
     report.errors.push_back("it is not an ipuz file (no JSON object)");
     return false;

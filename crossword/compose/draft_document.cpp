@@ -6,6 +6,7 @@
 
 #include "common/cp437.h"
 #include "crossword/commands/exchange_grid.h"
+#include "crossword/filler/ipuz_json.h"
 #include "crossword/puzzle/puzzle_bytes.h"
 #include "crossword/puzzle/puzzle_check.h"
 
@@ -13,16 +14,6 @@ namespace lexigrid::compose {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string_view JsonText(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!bytes.empty() && blank(bytes.front())) bytes.remove_prefix(1);
-  while (!bytes.empty() && blank(bytes.back())) bytes.remove_suffix(1);
-  if (bytes.substr(0, 5) == "ipuz(" && !bytes.empty() && bytes.back() == ')')
-    bytes = bytes.substr(5, bytes.size() - 6);
-  return bytes;
-}
 
 std::optional<std::string> CellText(const Json& cell) {
   if (cell.is_string()) return cell.get<std::string>();
@@ -113,9 +104,11 @@ DraftDocument NewDraftDocument(int width, int height) {
 }
 
 bool ReadIpuzDraft(std::string_view bytes, DraftGrid& grid, DraftDocument& doc, std::string& reason) {
-  const std::string_view text = JsonText(bytes);
-  Json file = text.empty() || text.front() != '{' ? Json(Json::value_t::discarded)
-                                                  : Json::parse(text.begin(), text.end(), nullptr, false);
+  if (!filler::IpuzNestsWithinBounds(filler::IpuzJsonText(bytes))) {
+    reason = "its JSON nests deeper than " + std::to_string(filler::kMostIpuzNesting) + " levels";
+    return false;
+  }
+  Json file = filler::ParseIpuzJson(bytes);
   if (file.is_discarded() || !file.is_object()) {
     reason = "it is not an ipuz file";
     return false;

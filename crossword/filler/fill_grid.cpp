@@ -3,23 +3,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "crossword/filler/ipuz_json.h"
+
 namespace lexigrid::filler {
 namespace {
 
 std::string Cell(int row, int col) {
   return "row " + std::to_string(row) + ", column " + std::to_string(col);
-}
-
-// The JSON of an ipuz file, without the ipuz(...) wrapper some writers add.
-std::string_view IpuzJson(std::string_view bytes) {
-  std::size_t first = bytes.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  bytes.remove_prefix(first);
-  if (bytes.substr(0, 5) == "ipuz(") {
-    std::size_t close = bytes.rfind(')');
-    if (close != std::string_view::npos && close > 5) return bytes.substr(5, close - 5);
-  }
-  return bytes;
 }
 
 // What one cell of an ipuz grid says: kBlock, kEmpty, a letter, or 0 when it is
@@ -166,13 +156,18 @@ std::string ShapeText(const FillGrid& grid) {
 }
 
 bool LooksLikeIpuz(std::string_view bytes) {
-  std::string_view json = IpuzJson(bytes);
+  std::string_view json = IpuzJsonText(bytes);
   return !json.empty() && json.front() == '{';
 }
 
 bool ParseShapeIpuz(std::string_view bytes, FillGrid& grid, std::string& error) {
   grid = FillGrid{};
-  nlohmann::json doc = nlohmann::json::parse(IpuzJson(bytes), nullptr, false);
+  if (!IpuzNestsWithinBounds(IpuzJsonText(bytes))) {
+    error =
+        "row 1, column 1: the ipuz file nests deeper than " + std::to_string(kMostIpuzNesting) + " levels";
+    return false;
+  }
+  nlohmann::json doc = ParseIpuzJson(bytes);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "row 1, column 1: the ipuz file is not valid JSON";
     return false;
@@ -226,7 +221,7 @@ bool ParseShapeIpuz(std::string_view bytes, FillGrid& grid, std::string& error) 
 }
 
 bool FillIpuzSolution(std::string_view bytes, const FillGrid& grid, std::string& out, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(IpuzJson(bytes), nullptr, false);
+  nlohmann::json doc = ParseIpuzJson(bytes);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "the ipuz file is not valid JSON";
     return false;

@@ -102,6 +102,11 @@ TEST(ComposeDocument, IpuzRefusals) {
       {R"({"kind": ["http://ipuz.org/crossword#1"], "dimensions": {"width": 3, "height": 3},
           "puzzle": [[0, 0, 0], [0, 0]]})",
        "its puzzle grid does not match its dimensions"},
+      // A field the screen keeps untouched would be written out again at a
+      // save, which recurses once a level.
+      {R"({"kind": ["http://ipuz.org/crossword#1"], "notes": )" + std::string(65, '[') +
+           std::string(65, ']') + "}",
+       "its JSON nests deeper than 64 levels"},
   };
   for (const Case& t : cases) {
     DraftGrid g;

@@ -408,6 +408,16 @@ TEST(ShapeIpuz, SolutionBlocksEmptyCellsAndLetters) {
   EXPECT_EQ(why.rfind("row 2, column 1:", 0), 0u) << why;
   EXPECT_FALSE(ParseShapeIpuz("{", grid, why));
   EXPECT_FALSE(LooksLikeIpuz("..#\n"));
+  // The filled file repeats every field of the shape's own, which recurses once
+  // a level as it is written: a file nested past any crossword's need is refused.
+  std::string deep = ipuz;
+  deep.insert(1, "\"notes\":" + std::string(64, '[') + std::string(64, ']') + ",");
+  EXPECT_FALSE(ParseShapeIpuz(deep, grid, why));
+  EXPECT_EQ(why, "row 1, column 1: the ipuz file nests deeper than 64 levels");
+  // With the object round it, 64 levels are the most a file may have.
+  deep.replace(deep.find(std::string(64, '[')), 64, std::string(63, '['));
+  deep.replace(deep.find(std::string(64, ']')), 64, std::string(63, ']'));
+  EXPECT_TRUE(ParseShapeIpuz(deep, grid, why)) << why;
 }
 
 // The words of every run of a grid, read straight from its cells.
