@@ -65,16 +65,6 @@ std::string ListPath(const ListOptions& options) {
   return options.path ? *options.path : filler::DefaultListPath(Env("XDG_DATA_HOME"), Env("HOME"), Readable);
 }
 
-int ReadListOption(const ListOptions& options, std::string& bytes, std::FILE* err) {
-  const std::string path = ListPath(options);
-  std::string reason;
-  if (!host::ReadHostFile(path, bytes, reason)) {
-    std::fprintf(err, "error: cannot read the word list %s: %s\n", path.c_str(), reason.c_str());
-    return 1;
-  }
-  return 0;
-}
-
 int ReadListInto(const ListOptions& options, filler::TextLookup& lookup, std::FILE* err) {
   const std::string path = ListPath(options);
   std::string reason;

@@ -27,11 +27,10 @@ bool TakeListOption(const std::vector<std::string>& args, std::size_t& i, ListOp
 // else Debian's large English list, else /usr/share/dict/words.  Returns 0, or
 // 1 after one "error: " line when it cannot be read or holds no usable word.
 int LoadListOption(const ListOptions& options, filler::WordList& list, std::FILE* err);
-// The path of that list, and its bytes unparsed (0, or 1 after the error line).
+// The path of that list.
 std::string ListPath(const ListOptions& options);
-int ReadListOption(const ListOptions& options, std::string& bytes, std::FILE* err);
-// The same bytes read a piece at a time into a lookup, for a command that only
-// searches them (0, or 1 after the error line).
+// The list's bytes read a piece at a time into a lookup, for a command that
+// only searches them (0, or 1 after the error line).
 int ReadListInto(const ListOptions& options, filler::TextLookup& lookup, std::FILE* err);
 
 // A whole number from a command line; false when the text is none.
